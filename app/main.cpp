@@ -1,0 +1,35 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "options.h"
+#include "platform/prefs_cli.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = pondhop::ParseOptions(args, error);
+    if (!options) {
+        std::cerr << "pondhop: " << error << "\n" << pondhop::UsageText();
+        return 2;
+    }
+    if (options->contentDir.empty()) {
+        options->contentDir = PONDHOP_CONTENT_DIR;
+    }
+    pondhop::RegisterAllTypes();
+    switch (options->command) {
+        case pondhop::Options::Command::Help:
+            std::cout << pondhop::UsageText();
+            return 0;
+        case pondhop::Options::Command::Headless:
+            return pondhop::RunHeadless(*options);
+        case pondhop::Options::Command::CheckScenes:
+            return pondhop::RunCheckScenes(*options);
+        case pondhop::Options::Command::Schema:
+            return pondhop::RunSchema(*options);
+        case pondhop::Options::Command::Prefs:
+            return pf::RunPrefsCommand(options->prefsArgs, std::cout, std::cerr);
+    }
+    return 2;
+}

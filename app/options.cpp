@@ -1,0 +1,129 @@
+#include "options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace pondhop {
+
+const char* UsageText() {
+    return "usage:\n"
+           "  pondhop --headless [--scene NAME] [--frames N | --seconds S] [--input FILE]\n"
+           "          [--data-dir DIR] [--secret-file PATH] [--device NAME] [--language CODE]\n"
+           "          [--seed N] [--log FILE] [--editor] [--content DIR]\n"
+           "  pondhop check-scenes [--content DIR]\n"
+           "  pondhop prefs list|get KEY|set KEY VALUE [--type int|float|string]|delete KEY\n"
+           "          [--secure] [--data-dir DIR] [--secret-file PATH]\n"
+           "  pondhop schema [--content DIR]     print the JSON Schema of scene files\n"
+           "  pondhop --help\n"
+           "devices: headset (default), phone, tv, desktop\n";
+}
+
+namespace {
+bool ParseInt(const std::string& text, long long min, long long max, long long& out) {
+    long long v = 0;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || p != text.data() + text.size() || v < min || v > max) {
+        return false;
+    }
+    out = v;
+    return true;
+}
+}  // namespace
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    size_t i = 0;
+    if (args.empty()) {
+        return o;  // help
+    }
+    if (args[0] == "check-scenes") {
+        o.command = Options::Command::CheckScenes;
+        i = 1;
+    } else if (args[0] == "schema") {
+        o.command = Options::Command::Schema;
+        i = 1;
+    } else if (args[0] == "prefs") {
+        o.command = Options::Command::Prefs;
+        o.prefsArgs.assign(args.begin() + 1, args.end());
+        return o;
+    }
+    bool headless = false;
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.command = Options::Command::Help;
+            return o;
+        } else if (a == "--headless") {
+            headless = true;
+        } else if (a == "--content") {
+            if (!value(o.contentDir)) return std::nullopt;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return std::nullopt;
+        } else if (a == "--frames") {
+            long long n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseInt(v, 0, 100000000, n)) {
+                error = "--frames expects a whole number of frames, got \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.frames = static_cast<int>(n);
+        } else if (a == "--seconds") {
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            const double s = std::strtod(v.c_str(), &end);
+            if (end != v.c_str() + v.size() || !std::isfinite(s) || s < 0 || s > 1e6) {
+                error = "--seconds expects seconds >= 0, got \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.seconds = s;
+        } else if (a == "--input") {
+            if (!value(o.inputFile)) return std::nullopt;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return std::nullopt;
+        } else if (a == "--secret-file") {
+            if (!value(o.secretFile)) return std::nullopt;
+        } else if (a == "--device") {
+            if (!value(o.device)) return std::nullopt;
+        } else if (a == "--language") {
+            if (!value(o.language)) return std::nullopt;
+        } else if (a == "--seed") {
+            long long n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseInt(v, 0, 4294967295LL, n)) {
+                error = "--seed expects a whole number in 0..4294967295, got \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.seed = static_cast<uint32_t>(n);
+        } else if (a == "--log") {
+            if (!value(o.logFile)) return std::nullopt;
+        } else if (a == "--editor") {
+            o.editor = true;
+        } else {
+            error = "unknown option \"" + a + "\"";
+            return std::nullopt;
+        }
+    }
+    if (o.command == Options::Command::Help) {
+        if (!headless) {
+            error = "the window build is not available yet; run with --headless";
+            return std::nullopt;
+        }
+        o.command = Options::Command::Headless;
+    }
+    if (o.frames >= 0 && o.seconds >= 0) {
+        error = "give --frames or --seconds, not both";
+        return std::nullopt;
+    }
+    return o;
+}
+
+}  // namespace pondhop

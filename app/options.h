@@ -1,0 +1,32 @@
+#pragma once
+// Command-line parsing of the pondhop executable.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pondhop {
+
+struct Options {
+    enum class Command { Headless, CheckScenes, Prefs, Schema, Help };
+    Command command = Command::Help;
+    std::string contentDir;
+    std::string scene;      // "" = the build list's first
+    int frames = -1;        // -1: from seconds or the default
+    double seconds = -1;
+    std::string inputFile;
+    std::string dataDir;    // "" = the user's data directory
+    std::string secretFile;  // "" = <dataDir>/secret.key
+    std::string device = "headset";
+    std::string language;   // "" = from the environment
+    uint32_t seed = 0;
+    std::string logFile;
+    bool editor = false;
+    std::vector<std::string> prefsArgs;  // everything after "prefs"
+};
+
+// Returns nullopt and fills `error` on an unknown or malformed option.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+const char* UsageText();
+
+}  // namespace pondhop

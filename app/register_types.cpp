@@ -1,0 +1,12 @@
+#include "commands.h"
+#include "platform/type_registry.h"
+
+namespace pondhop {
+
+void RegisterAllTypes() {
+    // The engine layer registers its own types on first use; game subsystems
+    // add theirs here as they are built.
+    pf::Types();
+}
+
+}  // namespace pondhop

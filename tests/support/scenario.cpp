@@ -1,0 +1,77 @@
+#include "scenario.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace pondhop::test {
+
+TempContent::TempContent() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "pondhop-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        ADD_FAILURE() << "cannot create a temporary directory";
+    }
+    dir = pattern;
+}
+
+TempContent::~TempContent() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+void TempContent::Write(const std::string& relativePath, const std::string& text) const {
+    const std::filesystem::path path = std::filesystem::path(dir) / relativePath;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+void TempContent::WriteProject(const std::vector<std::string>& scenes, const std::string& extraFields) const {
+    std::string list;
+    for (const auto& s : scenes) {
+        list += std::string(list.empty() ? "" : ", ") + "{\"name\": \"" + s + "\", \"file\": \"scenes/" + s + ".json\"}";
+    }
+    Write("project.json", "{\"format\": \"pondhop-project/1\", \"scenes\": [" + list +
+                              "], \"tags\": [\"Player\", \"Nepritel\", \"MainCamera\", \"VRKamera\"],"
+                              " \"layers\": [\"Default\", \"TransparentFX\", \"Ignore Raycast\", \"\", \"Water\", "
+                              "\"UI\", \"\", \"\", \"Ground\"]" +
+                              (extraFields.empty() ? "" : ", " + extraFields) + "}");
+}
+
+void TempContent::WriteScene(const std::string& name, const std::string& objectsJson,
+                             const std::string& extraFields) const {
+    Write("scenes/" + name + ".json", "{\"format\": \"pondhop-scene/1\", \"scene\": \"" + name + "\"" +
+                                          (extraFields.empty() ? "" : ", " + extraFields) +
+                                          ", \"objects\": " + objectsJson + "}");
+}
+
+Scenario::Scenario(const std::string& contentDir, uint32_t seed) {
+    runtime = pf::Runtime::Create(contentDir, seed, errors);
+    if (!runtime) {
+        std::string all;
+        for (const auto& e : errors) {
+            all += e + "\n";
+        }
+        ADD_FAILURE() << "runtime could not start:\n" << all;
+    }
+}
+
+Scenario::~Scenario() = default;
+
+pf::LoadStatus Scenario::Boot(const std::string& scene) { return runtime->Boot(scene); }
+
+void Scenario::Step(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) {
+        runtime->Frame(dt);
+    }
+}
+
+void Scenario::StepSeconds(double seconds, float dt) {
+    Step(static_cast<int>(std::ceil(seconds / static_cast<double>(dt) - 1e-9)), dt);
+}
+
+}  // namespace pondhop::test
