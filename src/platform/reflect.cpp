@@ -112,6 +112,20 @@ bool ReadNumber(const Json& v, double& out, LoadContext& ctx) {
     return true;
 }
 
+// A JSON number narrowed to a 32-bit float; false (with an error) when it is not one.
+bool ReadFloat(const Json& v, float& out, LoadContext& ctx) {
+    double d = 0;
+    if (!ReadNumber(v, d, ctx)) {
+        return false;
+    }
+    if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+        ctx.Error("number " + v.dump() + " does not fit a 32-bit float");
+        return false;
+    }
+    out = static_cast<float>(d);
+    return true;
+}
+
 bool ReadFloats(const Json& v, float* out, size_t count, LoadContext& ctx) {
     if (!v.is_array() || v.size() != count) {
         ctx.Error("expected a list of " + std::to_string(count) + " numbers, got " + v.dump());
@@ -119,18 +133,12 @@ bool ReadFloats(const Json& v, float* out, size_t count, LoadContext& ctx) {
     }
     float tmp[4] = {};
     for (size_t i = 0; i < count; ++i) {
-        double d = 0;
         ctx.PushIndex(i);
-        const bool ok = ReadNumber(v[i], d, ctx);
+        const bool ok = ReadFloat(v[i], tmp[i], ctx);
         ctx.PopField();
         if (!ok) {
             return false;
         }
-        if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
-            ctx.Error("number " + v[i].dump() + " does not fit a 32-bit float");
-            return false;
-        }
-        tmp[i] = static_cast<float>(d);
     }
     for (size_t i = 0; i < count; ++i) {
         out[i] = tmp[i];
@@ -182,7 +190,7 @@ void Codec<uint32_t>::Read(const Json& v, uint32_t& out, LoadContext& ctx) {
 
 void Codec<float>::Read(const Json& v, float& out, LoadContext& ctx) {
     float f = 0;
-    if (detail::ReadFloats(Json::array({v}), &f, 1, ctx)) {
+    if (detail::ReadFloat(v, f, ctx)) {
         out = f;
     }
 }

@@ -197,6 +197,7 @@ Json WriteRecord(const RecordInfo& info, const void* record);
 namespace detail {
 bool ExpectType(const Json& v, Json::value_t type, const char* what, LoadContext& ctx);
 bool ReadNumber(const Json& v, double& out, LoadContext& ctx);
+bool ReadFloat(const Json& v, float& out, LoadContext& ctx);
 bool ReadFloats(const Json& v, float* out, size_t count, LoadContext& ctx);
 Json NumberSchema(const char* type);
 Json VectorSchema(size_t count);

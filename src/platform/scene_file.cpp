@@ -709,7 +709,8 @@ GameObject* SceneBuilder::BuildObject(const Json& jIn, Transform* parent, const 
     if (parent) {
         object.GetTransform().SetParent(parent, false);
     } else {
-        loc.scope->roots.push_back(&object);
+        // A template instance is a root of the file that places it.
+        saved.scope->roots.push_back(&object);
     }
 
     auto registerId = [&](Scope* scope, const std::string& id) {
