@@ -1,5 +1,6 @@
 #include "platform/engine_types.h"
 
+#include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/type_registry.h"
 
@@ -30,6 +31,7 @@ void StartMessage::Reflect(Fields<StartMessage>& f) { f.Required("text", &StartM
 void RegisterEngineTypes(TypeRegistry& registry) {
     registry.Register<MeshRenderer>("MeshRenderer");
     registry.Register<StartMessage>("StartMessage");
+    registry.Register<Camera>("Camera");
 }
 
 }  // namespace pf
