@@ -6,6 +6,7 @@
 
 #include "platform/log.h"
 #include "platform/object.h"
+#include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/type_registry.h"
 
@@ -62,6 +63,7 @@ GameObject& World::CreateObject(std::string name) {
     auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
     GameObject& ref = *object;
     ref.inWorld = true;
+    ref.sceneName = SceneManager::ActiveSceneName();
     objects.push_back(std::move(object));
     roots.push_back(&ref);
     return ref;
