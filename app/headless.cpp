@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "commands.h"
+#include "platform/analytics.h"
 #include "platform/device.h"
 #include "platform/format.h"
 #include "platform/input_timeline.h"
@@ -10,6 +11,7 @@
 #include "platform/prefs.h"
 #include "platform/runtime.h"
 #include "platform/scene_queue.h"
+#include "platform/store_service.h"
 
 namespace pondhop {
 
@@ -43,6 +45,10 @@ int RunHeadless(const Options& o) {
     const std::filesystem::path secret = o.secretFile.empty() ? dataDir / "secret.key" : std::filesystem::path(o.secretFile);
     auto prefs = pf::PrefDatabase::Open(dataDir, secret);
     pf::SetCurrentPrefs(prefs.get());
+    pf::Analytics::SetDataDir(dataDir);
+    pf::StoreSettings store;
+    store.deepLink = o.deepLink;
+    pf::StoreService::Configure(store);
 
     std::vector<std::string> errors;
     auto runtime = pf::Runtime::Create(o.contentDir, o.seed, errors);

@@ -9,7 +9,7 @@ const char* UsageText() {
     return "usage:\n"
            "  pondhop --headless [--scene NAME] [--frames N | --seconds S] [--input FILE]\n"
            "          [--data-dir DIR] [--secret-file PATH] [--device NAME] [--language CODE]\n"
-           "          [--seed N] [--log FILE] [--editor] [--content DIR]\n"
+           "          [--seed N] [--log FILE] [--editor] [--deep-link TEXT] [--content DIR]\n"
            "  pondhop check-scenes [--content DIR]\n"
            "  pondhop prefs list|get KEY|set KEY VALUE [--type int|float|string]|delete KEY\n"
            "          [--secure] [--data-dir DIR] [--secret-file PATH]\n"
@@ -105,6 +105,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.seed = static_cast<uint32_t>(n);
         } else if (a == "--log") {
             if (!value(o.logFile)) return std::nullopt;
+        } else if (a == "--deep-link") {
+            if (!value(o.deepLink)) return std::nullopt;
         } else if (a == "--editor") {
             o.editor = true;
         } else {

@@ -22,6 +22,7 @@ struct Options {
     uint32_t seed = 0;
     std::string logFile;
     bool editor = false;
+    std::string deepLink;   // the headset store's launch message ("" = a normal launch)
     std::vector<std::string> prefsArgs;  // everything after "prefs"
 };
 

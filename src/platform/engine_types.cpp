@@ -2,7 +2,11 @@
 
 #include "platform/camera.h"
 #include "platform/log.h"
+#include "platform/render.h"
+#include "platform/navigation.h"
+#include "platform/physics.h"
 #include "platform/type_registry.h"
+#include "platform/ui.h"
 
 namespace pf {
 
@@ -32,6 +36,10 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     registry.Register<MeshRenderer>("MeshRenderer");
     registry.Register<StartMessage>("StartMessage");
     registry.Register<Camera>("Camera");
+    RegisterPresentationTypes(registry);
+    RegisterUiTypes(registry);
+    RegisterNavigationTypes(registry);
+    RegisterPhysicsTypes(registry);
 }
 
 }  // namespace pf

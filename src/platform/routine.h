@@ -16,6 +16,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 
 namespace pf {
 
@@ -31,10 +32,25 @@ struct WaitRealSeconds {
 };
 struct NextFrame {};
 struct EndOfFrame {};  // after the late-frame updates of this frame
+// The condition is checked once per frame from the next frame on. It must
+// capture only what is trivially destructible (pointers, references, numbers):
+// GCC 12 destroys a temporary inside a co_await expression twice, which turns
+// a captured std::string or shared_ptr into a use after free. The check below
+// makes that a compile error instead.
 struct WaitUntil {
-    std::function<bool()> condition;  // checked once per frame from the next frame on
+    template <class F>
+    WaitUntil(F f) : condition(std::move(f)) {
+        static_assert(std::is_trivially_destructible_v<F>,
+                      "capture pointers or references in a wait condition, not owning values");
+    }
+    std::function<bool()> condition;
 };
 struct WaitWhile {
+    template <class F>
+    WaitWhile(F f) : condition(std::move(f)) {
+        static_assert(std::is_trivially_destructible_v<F>,
+                      "capture pointers or references in a wait condition, not owning values");
+    }
     std::function<bool()> condition;
 };
 

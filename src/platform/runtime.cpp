@@ -2,10 +2,17 @@
 
 #include <cmath>
 
+#include "platform/adverts.h"
 #include "platform/log.h"
+#include "platform/navigation_world.h"
+#include "platform/physics_world.h"
 #include "platform/random.h"
 #include "platform/scene_queue.h"
+#include "platform/store_service.h"
 #include "platform/time.h"
+#include "platform/ui_events.h"
+#include "platform/web.h"
+#include "platform/xr.h"
 
 namespace pf {
 
@@ -36,12 +43,17 @@ std::unique_ptr<Runtime> Runtime::Create(const std::string& contentDir, uint32_t
     detail::CurrentClock().fixedDeltaTime = rt->project->fixedDeltaTime;
     Random::Seed(seed);
     rt->world = std::make_unique<World>();
+    rt->navigation = std::make_unique<NavigationWorld>();
+    rt->physics = std::make_unique<PhysicsWorld>(rt->project->fixedDeltaTime);
+    rt->AddFixedStepHook([physics = rt->physics.get()](float dt) { physics->Step(dt); });
     rt->input = std::make_unique<InputSystem>(std::move(*map));
     InputSystem::SetCurrent(rt->input.get());
     return rt;
 }
 
 Runtime::~Runtime() {
+    navigation.reset();
+    physics.reset();
     world.reset();
     if (InputSystem::Current() == input.get()) {
         InputSystem::SetCurrent(nullptr);
@@ -69,6 +81,15 @@ void Runtime::Frame(float unscaledDeltaTime) {
     clock.gameTime += clock.deltaTime;
 
     input->BeginFrame(static_cast<int>(clock.frameCount), clock.realTime, dt);
+    // UI clicks the input timeline scripted, by object path.
+    for (const std::string& path : Input::TakeUiClicks()) {
+        ui::ClickByPath(path);
+    }
+    // Headset state and the answers of the platform services, on this thread.
+    detail::XrFrame();
+    detail::PumpStore();
+    detail::PumpAdverts();
+    detail::PumpWeb();
     world->RunPendingStarts();
 
     fixedAccumulator += clock.deltaTime;
@@ -90,6 +111,7 @@ void Runtime::Frame(float unscaledDeltaTime) {
     }
 
     world->RunUpdates();
+    navigation->Update(clock.deltaTime);
     world->RunRoutines(false);
     world->RunLateUpdates();
     world->RunRoutines(true);

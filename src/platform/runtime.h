@@ -7,7 +7,7 @@
 //   3. first-enables (OnStart) of components waiting for them
 //   4. fixed steps: 0…n of the fixed step while game time is owed (capped
 //      per frame); each runs OnFixedUpdate, then the physics hooks (contacts)
-//   5. OnUpdate
+//   5. OnUpdate, then navigation agents move once by the frame time
 //   6. routines waiting for frames, seconds, conditions or other routines
 //   7. OnLateUpdate
 //   8. routines waiting for the end of the frame
@@ -26,6 +26,9 @@
 #include "platform/world.h"
 
 namespace pf {
+
+class NavigationWorld;
+class PhysicsWorld;
 
 class Runtime {
 public:
@@ -55,6 +58,8 @@ private:
 
     std::unique_ptr<Project> project;
     std::unique_ptr<World> world;
+    std::unique_ptr<NavigationWorld> navigation;  // destroyed before the world
+    std::unique_ptr<PhysicsWorld> physics;        // destroyed before the world
     std::unique_ptr<InputSystem> input;
     std::vector<std::function<void(float)>> fixedStepHooks;
     double fixedAccumulator = 0;

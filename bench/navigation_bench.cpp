@@ -1,0 +1,341 @@
+// Navigation cost: baking a level of a few hundred primitives, and one frame
+// of 100 agents walking across a level around an obstacle. Each is measured
+// through the engine layer and as the same work in raw Recast/Detour calls;
+// the ratio of the two is the layer's overhead.
+
+#include <benchmark/benchmark.h>
+
+#include <recastnavigation/DetourCommon.h>
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshBuilder.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+#include <recastnavigation/Recast.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/engine_types.h"
+#include "platform/navigation.h"
+#include "platform/navigation_world.h"
+#include "platform/object.h"
+#include "platform/random.h"
+#include "platform/world.h"
+
+namespace {
+
+constexpr float kDt = 1.f / 60.f;
+constexpr int kAgents = 100;
+constexpr float kRing = 20.f;  // agents walk across a ring of this radius
+constexpr float kObstacleRadius = 2.f;
+
+struct Box {
+    pf::Vector3 centre;
+    pf::Vector3 size;
+    bool walkable;
+};
+
+// A square floor `side` m wide and `count` crates (a third walkable, the rest
+// blocking), kept off the centre so agents crossing it meet the obstacle there.
+std::vector<Box> Level(int count, float side = 60.f) {
+    std::vector<Box> boxes{{{0.f, -0.5f, 0.f}, {side, 1.f, side}, true}};
+    pf::RandomGenerator rng(5);
+    const float reach = side * 0.5f - 2.f;
+    while (static_cast<int>(boxes.size()) <= count) {
+        const pf::Vector3 p{rng.Range(-reach, reach), 0.f, rng.Range(-reach, reach)};
+        if (p.Magnitude() < 6.f) {
+            continue;
+        }
+        const pf::Vector3 size{rng.Range(0.5f, 1.5f), rng.Range(0.3f, 2.5f), rng.Range(0.5f, 1.5f)};
+        boxes.push_back({p + pf::Vector3{0.f, size.y * 0.5f, 0.f}, size, boxes.size() % 3 == 0});
+    }
+    return boxes;
+}
+
+// ---- through the engine layer ----
+
+struct LayerLevel {
+    pf::World world;
+    pf::NavigationWorld navigation;
+    pf::NavMeshSurface* surface = nullptr;
+
+    explicit LayerLevel(const std::vector<Box>& boxes) {
+        for (const Box& b : boxes) {
+            pf::GameObject& o = pf::GameObject::Create("Box");
+            o.SetNavigationRole(b.walkable ? "walkable" : "blocking");
+            o.GetTransform().SetPosition(b.centre);
+            auto& r = o.AddComponent<pf::MeshRenderer>();
+            r.shape.primitive = pf::Primitive::Box;
+            r.shape.size = b.size;
+        }
+        surface = &pf::GameObject::Create("Navigation").AddComponent<pf::NavMeshSurface>();
+    }
+};
+
+pf::Vector3 RingPoint(int i, float side) {
+    const float a = 2.f * pf::Mathf::PI * static_cast<float>(i) / kAgents;
+    return {side * kRing * std::cos(a), 0.f, side * kRing * std::sin(a)};
+}
+
+// Arguments: primitives, floor side (m), cell size (cm).
+void BakeArguments(benchmark::internal::Benchmark* b) {
+    b->Args({300, 60, 10})->Args({300, 60, 20})->Args({300, 30, 10})->Unit(benchmark::kMillisecond);
+}
+
+void BM_NavigationBake_Layer(benchmark::State& state) {
+    LayerLevel level(Level(static_cast<int>(state.range(0)), static_cast<float>(state.range(1))));
+    level.surface->cellSize = static_cast<float>(state.range(2)) / 100.f;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(level.surface->Bake().polygons);
+    }
+}
+BENCHMARK(BM_NavigationBake_Layer)->Apply(BakeArguments);
+
+void BM_NavigationAgents_Layer(benchmark::State& state) {
+    LayerLevel level(Level(20));
+    auto& obstacle = pf::GameObject::Create("Frog").AddComponent<pf::NavMeshObstacle>();
+    obstacle.radius = kObstacleRadius;
+    std::vector<pf::NavMeshAgent*> agents;
+    std::vector<float> side(kAgents, -1.f);
+    for (int i = 0; i < kAgents; ++i) {
+        pf::GameObject& o = pf::GameObject::Create("Creature");
+        o.GetTransform().SetPosition(RingPoint(i, 1.f));
+        agents.push_back(&o.AddComponent<pf::NavMeshAgent>());
+        agents.back()->SetDestination(RingPoint(i, -1.f));
+    }
+    for (auto _ : state) {
+        level.navigation.Update(kDt);
+        for (int i = 0; i < kAgents; ++i) {
+            if (!agents[i]->PathPending() && agents[i]->RemainingDistance() < 0.1f) {
+                side[i] = -side[i];
+                agents[i]->SetDestination(RingPoint(i, -side[i]));
+            }
+        }
+    }
+}
+BENCHMARK(BM_NavigationAgents_Layer)->Unit(benchmark::kMicrosecond);
+
+// ---- the same work in raw Recast/Detour calls ----
+
+void AppendBox(const Box& b, std::vector<float>& verts, std::vector<int>& tris,
+               std::vector<unsigned char>& walk) {
+    const int base = static_cast<int>(verts.size() / 3);
+    for (int i = 0; i < 8; ++i) {
+        verts.push_back(b.centre.x + ((i & 1) ? 0.5f : -0.5f) * b.size.x);
+        verts.push_back(b.centre.y + ((i & 2) ? 0.5f : -0.5f) * b.size.y);
+        verts.push_back(b.centre.z + ((i & 4) ? 0.5f : -0.5f) * b.size.z);
+    }
+    // Wound so that cross(b - a, c - a) points outward.
+    const int faces[12][3] = {{0, 3, 1}, {0, 2, 3}, {4, 5, 7}, {4, 7, 6}, {0, 4, 6}, {0, 6, 2},
+                              {1, 3, 7}, {1, 7, 5}, {0, 1, 5}, {0, 5, 4}, {2, 6, 7}, {2, 7, 3}};
+    for (const auto& f : faces) {
+        tris.insert(tris.end(), {base + f[0], base + f[1], base + f[2]});
+        walk.push_back(b.walkable ? 1 : 0);
+    }
+}
+
+struct RawMesh {
+    dtNavMesh* mesh = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    dtQueryFilter filter;
+    ~RawMesh() {
+        dtFreeNavMeshQuery(query);
+        dtFreeNavMesh(mesh);
+    }
+};
+
+std::unique_ptr<RawMesh> RawBake(const std::vector<Box>& boxes, float cellSize = 0.1f) {
+    std::vector<float> verts;
+    std::vector<int> tris;
+    std::vector<unsigned char> walk;
+    for (const Box& b : boxes) {
+        AppendBox(b, verts, tris, walk);
+    }
+    const int nv = static_cast<int>(verts.size() / 3);
+    const int nt = static_cast<int>(tris.size() / 3);
+    rcContext ctx(false);
+    rcConfig cfg{};
+    cfg.cs = cellSize;
+    cfg.ch = 0.05f;
+    cfg.walkableSlopeAngle = 45.f;
+    cfg.walkableHeight = 40;
+    cfg.walkableClimb = 8;
+    cfg.walkableRadius = static_cast<int>(std::ceil(0.5f / cellSize));
+    cfg.maxEdgeLen = static_cast<int>(12.f / cellSize);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 64;
+    cfg.mergeRegionArea = 400;
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = cellSize * 6.f;
+    cfg.detailSampleMaxError = 0.05f;
+    rcCalcBounds(verts.data(), nv, cfg.bmin, cfg.bmax);
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    rcHeightfield* hf = rcAllocHeightfield();
+    rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch);
+    std::vector<unsigned char> areas(static_cast<size_t>(nt), 0);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nv, tris.data(), nt, areas.data());
+    for (int i = 0; i < nt; ++i) {
+        areas[static_cast<size_t>(i)] = walk[static_cast<size_t>(i)] ? areas[static_cast<size_t>(i)] : 0;
+    }
+    rcRasterizeTriangles(&ctx, verts.data(), nv, tris.data(), areas.data(), nt, *hf, cfg.walkableClimb);
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
+    rcCompactHeightfield* chf = rcAllocCompactHeightfield();
+    rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf);
+    rcFreeHeightField(hf);
+    rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf);
+    rcBuildDistanceField(&ctx, *chf);
+    rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+    rcContourSet* cset = rcAllocContourSet();
+    rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset);
+    rcPolyMesh* pmesh = rcAllocPolyMesh();
+    rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh);
+    rcPolyMeshDetail* dmesh = rcAllocPolyMeshDetail();
+    rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh);
+    rcFreeCompactHeightfield(chf);
+    rcFreeContourSet(cset);
+    std::vector<unsigned short> flags(static_cast<size_t>(pmesh->npolys), 1);
+    dtNavMeshCreateParams p{};
+    p.verts = pmesh->verts;
+    p.vertCount = pmesh->nverts;
+    p.polys = pmesh->polys;
+    p.polyFlags = flags.data();
+    p.polyAreas = pmesh->areas;
+    p.polyCount = pmesh->npolys;
+    p.nvp = pmesh->nvp;
+    p.detailMeshes = dmesh->meshes;
+    p.detailVerts = dmesh->verts;
+    p.detailVertsCount = dmesh->nverts;
+    p.detailTris = dmesh->tris;
+    p.detailTriCount = dmesh->ntris;
+    rcVcopy(p.bmin, pmesh->bmin);
+    rcVcopy(p.bmax, pmesh->bmax);
+    p.walkableHeight = 2.f;
+    p.walkableRadius = 0.5f;
+    p.walkableClimb = 0.4f;
+    p.cs = cfg.cs;
+    p.ch = cfg.ch;
+    p.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int size = 0;
+    dtCreateNavMeshData(&p, &data, &size);
+    rcFreePolyMesh(pmesh);
+    rcFreePolyMeshDetail(dmesh);
+    auto out = std::make_unique<RawMesh>();
+    out->mesh = dtAllocNavMesh();
+    out->mesh->init(data, size, DT_TILE_FREE_DATA);
+    out->query = dtAllocNavMeshQuery();
+    out->query->init(out->mesh, 2048);
+    return out;
+}
+
+void BM_NavigationBake_Raw(benchmark::State& state) {
+    const std::vector<Box> boxes =
+        Level(static_cast<int>(state.range(0)), static_cast<float>(state.range(1)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(RawBake(boxes, static_cast<float>(state.range(2)) / 100.f)->mesh);
+    }
+}
+BENCHMARK(BM_NavigationBake_Raw)->Apply(BakeArguments);
+
+// A bare agent: the polygon corridor, corner following, a speed ramp and the
+// obstacle circle, with no components, transforms or checks around it.
+struct RawAgent {
+    dtPolyRef path[256];
+    int count = 0;
+    float pos[3];
+    float target[3];
+    float speed = 0.f;
+    int index = 0;
+    float side = -1.f;
+};
+
+void RawPlan(RawMesh& m, RawAgent& a) {
+    const pf::Vector3 goal = RingPoint(a.index, -a.side);
+    const float ext[3] = {2.f, 2.f, 2.f};
+    dtPolyRef start = 0;
+    dtPolyRef end = 0;
+    float startPos[3];
+    m.query->findNearestPoly(a.pos, ext, &m.filter, &start, startPos);
+    m.query->findNearestPoly(&goal.x, ext, &m.filter, &end, a.target);
+    m.query->findPath(start, end, startPos, a.target, &m.filter, a.path, &a.count, 256);
+}
+
+void RawStep(RawMesh& m, RawAgent& a) {
+    float corners[64 * 3];
+    int n = 0;
+    m.query->findStraightPath(a.pos, a.target, a.path, a.count, corners, nullptr, nullptr, &n, 64);
+    float remaining = 0.f;
+    const float* prev = a.pos;
+    for (int i = 0; i < n; ++i) {
+        remaining += dtVdist(prev, &corners[i * 3]);
+        prev = &corners[i * 3];
+    }
+    if (remaining < 0.1f) {
+        a.side = -a.side;
+        RawPlan(m, a);
+        return;
+    }
+    a.speed = std::min(3.5f, std::min(a.speed + 8.f * kDt, std::sqrt(16.f * remaining)));
+    const float* next = n > 1 ? &corners[3] : &corners[0];
+    float dir[3];
+    dtVsub(dir, next, a.pos);
+    const float len = std::max(dtVlen(dir), 1e-6f);
+    float step[3];
+    dtVscale(step, dir, std::min(a.speed * kDt, len) / len);
+    // The obstacle circle at the origin, grown by the agent radius.
+    const float reach = kObstacleRadius + 0.5f;
+    const float px = a.pos[0] + step[0];
+    const float pz = a.pos[2] + step[2];
+    const float d = std::sqrt(px * px + pz * pz);
+    if (d < reach && d > 1e-5f) {
+        step[0] = px / d * reach - a.pos[0];
+        step[2] = pz / d * reach - a.pos[2];
+    }
+    float desired[3];
+    dtVadd(desired, a.pos, step);
+    dtPolyRef visited[16];
+    int nvisited = 0;
+    float result[3];
+    m.query->moveAlongSurface(a.path[0], a.pos, desired, &m.filter, result, visited, &nvisited, 16);
+    for (int i = nvisited - 1; i >= 0; --i) {
+        int j = 0;
+        while (j < a.count && a.path[j] != visited[i]) {
+            ++j;
+        }
+        if (j < a.count) {
+            const int prefix = nvisited - 1 - i;
+            const int keep = std::min(a.count - j, 256 - prefix);
+            std::memmove(a.path + prefix, a.path + j, sizeof(dtPolyRef) * static_cast<size_t>(keep));
+            for (int k = 0; k < prefix; ++k) {
+                a.path[k] = visited[nvisited - 1 - k];
+            }
+            a.count = prefix + keep;
+            break;
+        }
+    }
+    m.query->getPolyHeight(a.path[0], result, &result[1]);
+    dtVcopy(a.pos, result);
+}
+
+void BM_NavigationAgents_Raw(benchmark::State& state) {
+    std::unique_ptr<RawMesh> mesh = RawBake(Level(20));
+    std::vector<RawAgent> agents(kAgents);
+    for (int i = 0; i < kAgents; ++i) {
+        const pf::Vector3 p = RingPoint(i, 1.f);
+        agents[static_cast<size_t>(i)].index = i;
+        dtVcopy(agents[static_cast<size_t>(i)].pos, &p.x);
+        RawPlan(*mesh, agents[static_cast<size_t>(i)]);
+    }
+    for (auto _ : state) {
+        for (RawAgent& a : agents) {
+            RawStep(*mesh, a);
+        }
+    }
+}
+BENCHMARK(BM_NavigationAgents_Raw)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
