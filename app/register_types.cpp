@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "game_types.h"
 #include "platform/type_registry.h"
 
 namespace pondhop {
@@ -6,7 +7,7 @@ namespace pondhop {
 void RegisterAllTypes() {
     // The engine layer registers its own types on first use; game subsystems
     // add theirs here as they are built.
-    pf::Types();
+    RegisterGameTypes(pf::Types());
 }
 
 }  // namespace pondhop

@@ -1,0 +1,7 @@
+#include "services/everyplay_manager.h"
+
+namespace pondhop {
+
+void EveryplayManager::OnCreate() { instance = this; }
+
+}  // namespace pondhop

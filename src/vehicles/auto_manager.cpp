@@ -1,0 +1,9 @@
+#include "vehicles/auto_manager.h"
+
+namespace pondhop {
+
+void AutoManager::OnCreate() { instance = this; }
+
+void AutoManager::Reflect(pf::Fields<AutoManager>& f) { f.Add("aktivni", &AutoManager::aktivni); }
+
+}  // namespace pondhop

@@ -1,0 +1,24 @@
+#pragma once
+// Holds the operations the level play uses; the rest of the component comes with its own subsystem.
+//
+// The toy car's controller. `Aktivni` is the car's active switch that the
+// level play state reads and writes.
+
+#include "platform/handle.h"
+#include "platform/object.h"
+#include "platform/reflect.h"
+
+namespace pondhop {
+
+class AutoManager : public pf::Component, public pf::Singleton<AutoManager> {
+public:
+    bool aktivni = false;  // the car takes input
+
+    bool Aktivni() const { return aktivni; }
+    void SetAktivni(bool value) { aktivni = value; }
+
+    void OnCreate() override;
+    static void Reflect(pf::Fields<AutoManager>& f);
+};
+
+}  // namespace pondhop

@@ -1,0 +1,9 @@
+#include "vehicles/vor_manager.h"
+
+namespace pondhop {
+
+void VorManager::OnCreate() { instance = this; }
+
+void VorManager::Reflect(pf::Fields<VorManager>& f) { f.Add("aktivni", &VorManager::aktivni); }
+
+}  // namespace pondhop

@@ -1,0 +1,25 @@
+#pragma once
+// Holds the operations the level play uses; the rest of the component comes with its own subsystem.
+//
+// The raft's controller. `Aktivni` is the raft's active switch that the level
+// play state reads and writes.
+
+#include "platform/handle.h"
+#include "platform/object.h"
+#include "platform/reflect.h"
+
+namespace pondhop {
+
+class VorManager : public pf::Component, public pf::Singleton<VorManager> {
+public:
+    bool Aktivni() const { return aktivni; }
+    void SetAktivni(bool value) { aktivni = value; }
+
+    void OnCreate() override;
+    static void Reflect(pf::Fields<VorManager>& f);
+
+private:
+    bool aktivni = false;  // the raft takes input
+};
+
+}  // namespace pondhop

@@ -1,0 +1,16 @@
+#include "support/game_types_once.h"
+
+#include "game_types.h"
+#include "platform/type_registry.h"
+
+namespace pondhop::test {
+
+void RegisterGameTypesOnce() {
+    static const bool done = [] {
+        RegisterGameTypes(pf::Types());
+        return true;
+    }();
+    (void)done;
+}
+
+}  // namespace pondhop::test
