@@ -1,0 +1,20 @@
+#include "game_types.h"
+
+#include "core/engine.h"
+#include "core/engine_level.h"
+#include "core/engine_ukazatel.h"
+#include "core/moucha.h"
+#include "core/zabka_holcicka.h"
+#include "platform/type_registry.h"
+
+namespace pondhop {
+
+void RegisterCoreComponents(pf::TypeRegistry& r) {
+    r.Register<Engine>("Engine");
+    r.Register<EngineLevel>("EngineLevel");
+    r.Register<EngineUkazatel>("EngineUkazatel");
+    r.Register<Moucha>("Moucha");
+    r.Register<ZabkaHolcicka>("ZabkaHolcicka");
+}
+
+}  // namespace pondhop

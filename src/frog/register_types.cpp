@@ -1,0 +1,26 @@
+#include "game_types.h"
+
+#include "frog/platform_kamera.h"
+#include "frog/platform_manager.h"
+#include "frog/platform_ovladani.h"
+#include "frog/platform_ovladani_aktivator.h"
+#include "frog/platform_ovladani_zmena_gravitace.h"
+#include "frog/platform_scena_omezeni.h"
+#include "frog/platform_smrt.h"
+#include "frog/platform_smrt_v2.h"
+#include "platform/type_registry.h"
+
+namespace pondhop {
+
+void RegisterFrogComponents(pf::TypeRegistry& r) {
+    r.Register<PlatformManager>("PlatformManager");
+    r.Register<PlatformSmrt>("PlatformSmrt");
+    r.Register<PlatformSmrt_V2>("PlatformSmrt_V2");
+    r.Register<PlatformScenaOmezeni>("PlatformScenaOmezeni");
+    r.Register<PlatformOvladani>("PlatformOvladani");
+    r.Register<PlatformOvladaniZmenaGravitace>("PlatformOvladaniZmenaGravitace");
+    r.Register<PlatformOvladaniAktivator>("PlatformOvladaniAktivator");
+    r.Register<PlatformKamera>("PlatformKamera");
+}
+
+}  // namespace pondhop

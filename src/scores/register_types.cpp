@@ -1,0 +1,12 @@
+#include "game_types.h"
+
+#include "scores/nejlepsi_skore_manager.h"
+#include "platform/type_registry.h"
+
+namespace pondhop {
+
+void RegisterScoreComponents(pf::TypeRegistry& r) {
+    r.Register<NejlepsiSkoreManager>("NejlepsiSkoreManager");
+}
+
+}  // namespace pondhop

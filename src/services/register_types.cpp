@@ -1,0 +1,14 @@
+#include "game_types.h"
+
+#include "services/analytics_manager.h"
+#include "services/everyplay_manager.h"
+#include "platform/type_registry.h"
+
+namespace pondhop {
+
+void RegisterServiceComponents(pf::TypeRegistry& r) {
+    r.Register<EveryplayManager>("EveryplayManager");
+    r.Register<AnalyticsManager>("AnalyticsManager");
+}
+
+}  // namespace pondhop

@@ -1,0 +1,14 @@
+#include "game_types.h"
+
+#include "settings/hudba_spoustec.h"
+#include "settings/zvuk.h"
+#include "platform/type_registry.h"
+
+namespace pondhop {
+
+void RegisterSettingComponents(pf::TypeRegistry& r) {
+    r.Register<HudbaSpoustec>("HudbaSpoustec");
+    r.Register<Zvuk>("Zvuk");
+}
+
+}  // namespace pondhop

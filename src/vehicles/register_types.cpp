@@ -1,0 +1,20 @@
+#include "game_types.h"
+
+#include "vehicles/animace_transform.h"
+#include "vehicles/animace_transform_v2.h"
+#include "vehicles/auto_manager.h"
+#include "vehicles/orientace_transform.h"
+#include "vehicles/vor_manager.h"
+#include "platform/type_registry.h"
+
+namespace pondhop {
+
+void RegisterVehicleComponents(pf::TypeRegistry& r) {
+    r.Register<AutoManager>("AutoManager");
+    r.Register<VorManager>("VorManager");
+    r.Register<AnimaceTransform>("AnimaceTransform");
+    r.Register<AnimaceTransform_V2>("AnimaceTransform_V2");
+    r.Register<OrientaceTransform>("OrientaceTransform");
+}
+
+}  // namespace pondhop
