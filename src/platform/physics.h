@@ -142,7 +142,8 @@ public:
     bool isKinematic = false;
     RigidbodyConstraints constraints;
     Vector3 centerOfMass;  // in the object's local axes, unscaled (m)
-    RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;  // stored; transforms show the last step
+    RigidbodyInterpolation interpolation =
+        RigidbodyInterpolation::None;  // stored; transforms show the last step
 
     Vector3 Velocity() const;  // m/s
     void SetVelocity(Vector3 velocity);
@@ -163,12 +164,12 @@ public:
 
 // A collision as a receiving component sees it: the other side and the first contact.
 struct Collision {
-    Collider* collider = nullptr;    // the other collider
+    Collider* collider = nullptr;      // the other collider
     GameObject* gameObject = nullptr;  // the other collider's object
-    Rigidbody* rigidbody = nullptr;  // the other's body, if any
-    Vector3 point;                   // world contact point
-    Vector3 normal;                  // unit, pointing from the other toward the receiver
-    Vector3 relativeVelocity;        // the other's velocity minus the receiver's before the step (m/s)
+    Rigidbody* rigidbody = nullptr;    // the other's body, if any
+    Vector3 point;                     // world contact point
+    Vector3 normal;                    // unit, pointing from the other toward the receiver
+    Vector3 relativeVelocity;          // the other's velocity minus the receiver's before the step (m/s)
 };
 
 // ---- character capsule ----
@@ -201,15 +202,17 @@ public:
 // it as a moving obstacle; triggers see it as a mover.
 class CharacterController : public Collider {
 public:
-    float height = 2.f;            // end to end (m), >= 2 × radius
-    float radius = 0.5f;           // m, > 0
-    float stepOffset = 0.3f;       // highest step climbed while grounded (m)
-    float slopeLimit = 45.f;       // steepest walkable slope (degrees)
-    float skinWidth = 0.08f;       // clearance kept by the sweeps (m), < radius
+    float height = 2.f;              // end to end (m), >= 2 × radius
+    float radius = 0.5f;             // m, > 0
+    float stepOffset = 0.3f;         // highest step climbed while grounded (m)
+    float slopeLimit = 45.f;         // steepest walkable slope (degrees)
+    float skinWidth = 0.08f;         // clearance kept by the sweeps (m), < radius
     float minMoveDistance = 0.001f;  // shorter moves do nothing (m)
 
     // Moves the capsule by `delta` (m) and its object's transform with it.
-    // Returns where it touched; the ground flag and velocity follow this call.
+    // Returns where it touched: Below for touches under the bottom hemisphere
+    // (steep slopes included; the capsule slides down those), Above over the
+    // top one, Sides between. The ground flag and velocity follow this call.
     CollisionFlags Move(Vector3 delta);
     CollisionFlags Flags() const { return flags; }
     bool IsGrounded() const { return HasFlag(flags, CollisionFlags::Below); }
@@ -309,17 +312,21 @@ struct RaycastHit {
 struct Physics {
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-    // First hit along the ray within maxDistance. Rays starting inside a
-    // convex shape do not hit it; mesh back faces are not hit.
-    static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit = nullptr, float maxDistance = kInfinity,
-                        const QueryOptions& options = {});
-    static bool Linecast(Vector3 from, Vector3 to, RaycastHit* hit = nullptr, const QueryOptions& options = {});
-    // Sweeps a sphere; shapes it overlaps at the start are not hit.
+    // First hit along the ray within maxDistance (an infinite one stops at
+    // 10 km). Rays starting inside a convex shape do not hit it; mesh back
+    // faces are not hit. Triggers are ignored unless the options ask for them.
+    static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit = nullptr,
+                        float maxDistance = kInfinity, const QueryOptions& options = {});
+    static bool Linecast(Vector3 from, Vector3 to, RaycastHit* hit = nullptr,
+                         const QueryOptions& options = {});
+    // Sweeps a sphere; a shape it already overlaps at the start counts only
+    // when the sweep moves into it (at distance 0).
     static bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit* hit = nullptr,
                            float maxDistance = kInfinity, const QueryOptions& options = {});
     static bool CheckSphere(Vector3 center, float radius, const QueryOptions& options = {});
     // Every collider touching the sphere, in creation order.
-    static std::vector<Collider*> OverlapSphere(Vector3 center, float radius, const QueryOptions& options = {});
+    static std::vector<Collider*> OverlapSphere(Vector3 center, float radius,
+                                                const QueryOptions& options = {});
 
     static Vector3 Gravity();  // (0, -9.81, 0) m/s²
 };

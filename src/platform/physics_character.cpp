@@ -71,8 +71,12 @@ bool MayBlock(const PhysicsWorld& world, const ColliderRecord& self, btBroadphas
 }
 
 struct CapsuleSweep : btCollisionWorld::ClosestConvexResultCallback {
-    CapsuleSweep(const PhysicsWorld& world, const ColliderRecord& self, const btVector3& from, const btVector3& to)
-        : ClosestConvexResultCallback(from, to), world(world), self(self), direction((to - from).normalized()) {}
+    CapsuleSweep(const PhysicsWorld& world, const ColliderRecord& self, const btVector3& from,
+                 const btVector3& to)
+        : ClosestConvexResultCallback(from, to),
+          world(world),
+          self(self),
+          direction((to - from).normalized()) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override { return MayBlock(world, self, proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
@@ -80,8 +84,9 @@ struct CapsuleSweep : btCollisionWorld::ClosestConvexResultCallback {
         const int child = object->getUserIndex() == kUserBody && result.m_localShapeInfo
                               ? result.m_localShapeInfo->m_triangleIndex
                               : -1;
-        const btVector3 normal =
-            normalInWorldSpace ? result.m_hitNormalLocal : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        const btVector3 normal = normalInWorldSpace
+                                     ? result.m_hitNormalLocal
+                                     : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         ColliderRecord* r = nullptr;
         // Surfaces the capsule moves away from or along do not stop it.
         if (!Blocks(world, self, object, child, &r) || normal.dot(direction) > -1e-4f) {
@@ -318,7 +323,8 @@ CollisionFlags CharacterController::Move(Vector3 delta) {
     world->Sync();
     ColliderRecord* self = world->Find(*this);
     if (!self || !self->object || !self->sweepShape) {
-        Log(Describe(*this) + ": Move on a controller that is not in the physics world (disabled or invalid)");
+        Log(Describe(*this) +
+            ": Move on a controller that is not in the physics world (disabled or invalid)");
         return flags;
     }
     if (delta.Magnitude() < self->key.a[5]) {
@@ -354,7 +360,8 @@ CollisionFlags CharacterController::Move(Vector3 delta) {
     // One call per touched collider, after the capsule is in place.
     std::vector<Contact> touched;
     for (const Contact& c : result.contacts) {
-        if (std::none_of(touched.begin(), touched.end(), [&](const Contact& x) { return x.record == c.record; })) {
+        if (std::none_of(touched.begin(), touched.end(),
+                         [&](const Contact& x) { return x.record == c.record; })) {
             touched.push_back(c);
         }
     }

@@ -60,7 +60,9 @@ void Collider::OnDisable() {
     }
 }
 
-void Collider::OnDestroy() { OnDisable(); }
+void Collider::OnDestroy() {
+    OnDisable();
+}
 
 Rigidbody* Collider::AttachedRigidbody() const {
     PhysicsWorld* w = PhysicsWorld::Current();
@@ -73,7 +75,9 @@ Rigidbody* Collider::AttachedRigidbody() const {
 }
 
 void BoxCollider::Reflect(Fields<BoxCollider>& f) {
-    f.Add<bool>("isTrigger", &BoxCollider::isTrigger).Add<Vector3>("center", &BoxCollider::center).Add("size", &BoxCollider::size);
+    f.Add<bool>("isTrigger", &BoxCollider::isTrigger)
+        .Add<Vector3>("center", &BoxCollider::center)
+        .Add("size", &BoxCollider::size);
 }
 
 void SphereCollider::Reflect(Fields<SphereCollider>& f) {
@@ -138,7 +142,9 @@ void Rigidbody::OnDisable() {
     }
 }
 
-void Rigidbody::OnDestroy() { OnDisable(); }
+void Rigidbody::OnDestroy() {
+    OnDisable();
+}
 
 Vector3 Rigidbody::Velocity() const {
     const BodyRecord* b = LiveBody(*this);
@@ -292,7 +298,9 @@ void WheelCollider::OnDisable() {
     }
 }
 
-void WheelCollider::OnDestroy() { OnDisable(); }
+void WheelCollider::OnDestroy() {
+    OnDisable();
+}
 
 void WheelCollider::SetMotorTorque(float torque) {
     if (!std::isfinite(torque)) {
@@ -304,7 +312,8 @@ void WheelCollider::SetMotorTorque(float torque) {
 
 void WheelCollider::SetBrakeTorque(float torque) {
     if (!std::isfinite(torque) || torque < 0.f) {
-        Log(Describe(*this) + ": brake torque must be finite and >= 0, got " + FloatToText(torque) + "; ignored");
+        Log(Describe(*this) + ": brake torque must be finite and >= 0, got " + FloatToText(torque) +
+            "; ignored");
         return;
     }
     brakeTorque = torque;
@@ -330,7 +339,7 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) const {
     if (!s || !s->grounded) {
         return false;
     }
-    hit.collider = s->ground ? s->ground->collider : nullptr;
+    hit.collider = s->ground.Get();
     hit.point = s->point;
     hit.normal = s->normal;
     hit.force = s->force;

@@ -202,9 +202,7 @@ void PhysicsWorld::SendCollision(ColliderRecord* a, ColliderRecord* b, const Col
     if (!a || !b) {
         return;
     }
-    auto velocity = [](const ColliderRecord& r) {
-        return r.body ? r.body->velocityBefore : Vector3{};
-    };
+    auto velocity = [](const ColliderRecord& r) { return r.body ? r.body->velocityBefore : Vector3{}; };
     Collision forA = contact;
     forA.collider = b->collider;
     forA.gameObject = &b->collider->GetGameObject();

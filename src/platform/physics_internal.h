@@ -14,14 +14,28 @@
 
 namespace pf {
 
-inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
-inline Vector3 ToPf(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
-inline Quaternion ToPf(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
-inline btTransform ToBt(Vector3 p, Quaternion q) { return btTransform(ToBt(q), ToBt(p)); }
+inline btVector3 ToBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vector3 ToPf(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quaternion ToPf(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+inline btTransform ToBt(Vector3 p, Quaternion q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
 
-inline bool Finite(float v) { return std::isfinite(v); }
-inline bool Finite(Vector3 v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
+inline bool Finite(float v) {
+    return std::isfinite(v);
+}
+inline bool Finite(Vector3 v) {
+    return Finite(v.x) && Finite(v.y) && Finite(v.z);
+}
 
 // "BoxCollider on \"Crate\"" — the start of every log line about a component.
 std::string Describe(const Component& component);
@@ -45,7 +59,8 @@ TriangleMesh PrimitiveTriangles(const MeshShape& shape);
 
 // Closest-hit ray with the game's filter; reports the collider (compound child resolved).
 struct RayQuery : btCollisionWorld::ClosestRayResultCallback {
-    RayQuery(const PhysicsWorld& world, const btVector3& from, const btVector3& to, const QueryOptions& options)
+    RayQuery(const PhysicsWorld& world, const btVector3& from, const btVector3& to,
+             const QueryOptions& options)
         : ClosestRayResultCallback(from, to), world(world), options(options) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override;
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override;

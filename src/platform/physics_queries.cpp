@@ -45,18 +45,23 @@ bool Reject(const char* query, const char* field) {
 }
 
 struct SweepQuery : btCollisionWorld::ClosestConvexResultCallback {
-    SweepQuery(const PhysicsWorld& world, const btVector3& from, const btVector3& to, const QueryOptions& options)
-        : ClosestConvexResultCallback(from, to), world(world), options(options), direction((to - from).normalized()) {}
+    SweepQuery(const PhysicsWorld& world, const btVector3& from, const btVector3& to,
+               const QueryOptions& options)
+        : ClosestConvexResultCallback(from, to),
+          world(world),
+          options(options),
+          direction((to - from).normalized()) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return !Filtered(world, static_cast<const btCollisionObject*>(proxy->m_clientObject), options);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
-        ColliderRecord* record =
-            world.ColliderOf(result.m_hitCollisionObject, ChildIndex(result.m_hitCollisionObject, result.m_localShapeInfo));
-        const btVector3 normal = normalInWorldSpace
-                                     ? result.m_hitNormalLocal
-                                     : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        ColliderRecord* record = world.ColliderOf(
+            result.m_hitCollisionObject, ChildIndex(result.m_hitCollisionObject, result.m_localShapeInfo));
+        const btVector3 normal =
+            normalInWorldSpace
+                ? result.m_hitNormalLocal
+                : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         if (!record || world.Excluded(*record, options) || normal.dot(direction) >= 0.f) {
             return m_closestHitFraction;
         }
@@ -83,8 +88,8 @@ struct OverlapQuery : btCollisionWorld::ContactResultCallback {
             return 0;
         }
         const bool probeFirst = w0->getCollisionObject() == &probe;
-        ColliderRecord* record = world.ColliderOf(probeFirst ? w1->getCollisionObject() : w0->getCollisionObject(),
-                                                  probeFirst ? index1 : index0);
+        ColliderRecord* record = world.ColliderOf(
+            probeFirst ? w1->getCollisionObject() : w0->getCollisionObject(), probeFirst ? index1 : index0);
         if (record && !world.Excluded(*record, options)) {
             found.push_back(record);
         }
@@ -109,7 +114,8 @@ void Fill(const PhysicsWorld& world, ColliderRecord* record, const btVector3& po
     hit->distance = distance;
 }
 
-std::vector<ColliderRecord*> Overlaps(PhysicsWorld& world, Vector3 center, float radius, const QueryOptions& options) {
+std::vector<ColliderRecord*> Overlaps(PhysicsWorld& world, Vector3 center, float radius,
+                                      const QueryOptions& options) {
     btSphereShape sphere(radius);
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
@@ -129,8 +135,8 @@ bool RayQuery::needsCollision(btBroadphaseProxy* proxy) const {
 }
 
 btScalar RayQuery::addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) {
-    ColliderRecord* record =
-        world.ColliderOf(result.m_collisionObject, ChildIndex(result.m_collisionObject, result.m_localShapeInfo));
+    ColliderRecord* record = world.ColliderOf(result.m_collisionObject,
+                                              ChildIndex(result.m_collisionObject, result.m_localShapeInfo));
     if (!record || world.Excluded(*record, options) || (accept && !accept(*record, context))) {
         return m_closestHitFraction;
     }

@@ -18,9 +18,19 @@ Vector3 AbsScale(const Collider& c) {
     return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
 }
 
-bool Positive(float v) { return std::isfinite(v) && v > 0.f; }
+bool Positive(float v) {
+    return std::isfinite(v) && v > 0.f;
+}
 
-std::string Vec(Vector3 v) { return "(" + FloatToText(v.x) + ", " + FloatToText(v.y) + ", " + FloatToText(v.z) + ")"; }
+std::string Vec(Vector3 v) {
+    std::string text = "(";
+    text += FloatToText(v.x);
+    text += ", ";
+    text += FloatToText(v.y);
+    text += ", ";
+    text += FloatToText(v.z);
+    return text + ")";
+}
 
 // Revolves a profile of (radius, y) points about +y into `mesh`.
 void Lathe(TriangleMesh& mesh, const std::vector<Vector2>& profile, int segments) {
@@ -97,7 +107,9 @@ std::vector<Vector2> CapsuleProfile(float radius, float height, int rings) {
 
 }  // namespace
 
-std::string Describe(const Component& component) { return component.TypeName() + " on \"" + component.Name() + "\""; }
+std::string Describe(const Component& component) {
+    return component.TypeName() + " on \"" + component.Name() + "\"";
+}
 
 bool ShapeKey::operator==(const ShapeKey& o) const {
     return kind == o.kind && std::equal(std::begin(a), std::end(a), std::begin(o.a));
@@ -120,10 +132,10 @@ TriangleMesh PrimitiveTriangles(const MeshShape& shape) {
         case Primitive::Wedge:
             // A ramp: full footprint at the bottom, rising from the -z edge to the top of the +z face.
             Quad(mesh, {-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, -h.y, h.z}, {-h.x, -h.y, h.z});  // bottom
-            Quad(mesh, {-h.x, -h.y, h.z}, {h.x, -h.y, h.z}, {h.x, h.y, h.z}, {-h.x, h.y, h.z});      // back (+z)
-            Quad(mesh, {-h.x, -h.y, -h.z}, {-h.x, h.y, h.z}, {h.x, h.y, h.z}, {h.x, -h.y, -h.z});    // slope
-            Triangle(mesh, {-h.x, -h.y, -h.z}, {-h.x, -h.y, h.z}, {-h.x, h.y, h.z});                 // -x
-            Triangle(mesh, {h.x, -h.y, -h.z}, {h.x, h.y, h.z}, {h.x, -h.y, h.z});                    // +x
+            Quad(mesh, {-h.x, -h.y, h.z}, {h.x, -h.y, h.z}, {h.x, h.y, h.z}, {-h.x, h.y, h.z});  // back (+z)
+            Quad(mesh, {-h.x, -h.y, -h.z}, {-h.x, h.y, h.z}, {h.x, h.y, h.z}, {h.x, -h.y, -h.z});  // slope
+            Triangle(mesh, {-h.x, -h.y, -h.z}, {-h.x, -h.y, h.z}, {-h.x, h.y, h.z});               // -x
+            Triangle(mesh, {h.x, -h.y, -h.z}, {h.x, h.y, h.z}, {h.x, -h.y, h.z});                  // +x
             break;
         case Primitive::Plane:
             Grid(mesh, shape.size.x, shape.size.z, 1);
@@ -135,7 +147,8 @@ TriangleMesh PrimitiveTriangles(const MeshShape& shape) {
             Lathe(mesh, CapsuleProfile(shape.radius, 2.f * shape.radius, kRings), kSegments);
             break;
         case Primitive::Capsule:
-            Lathe(mesh, CapsuleProfile(shape.radius, std::max(shape.height, 2.f * shape.radius), kRings), kSegments);
+            Lathe(mesh, CapsuleProfile(shape.radius, std::max(shape.height, 2.f * shape.radius), kRings),
+                  kSegments);
             break;
         case Primitive::Cylinder: {
             const float y = shape.height * 0.5f;
@@ -185,7 +198,8 @@ bool MakeShapeKey(const Collider& collider, ColliderKind kind, ShapeKey& key, st
                 return false;
             }
             const float axis[3] = {s.x, s.y, s.z};
-            const float across = std::max(axis[(capsule.direction + 1) % 3], axis[(capsule.direction + 2) % 3]);
+            const float across =
+                std::max(axis[(capsule.direction + 1) % 3], axis[(capsule.direction + 2) % 3]);
             const float r = capsule.radius * across;
             const float h = capsule.height * axis[capsule.direction];
             if (!Positive(r) || !std::isfinite(h) || h < 0.f) {
@@ -209,7 +223,8 @@ bool MakeShapeKey(const Collider& collider, ColliderKind kind, ShapeKey& key, st
             const bool usesSize = flat || m.primitive == Primitive::Box || m.primitive == Primitive::Wedge;
             const Vector3 size = Vector3::Scale(m.size, s);
             if (usesSize && (!Positive(size.x) || !Positive(size.z) || (!flat && !Positive(size.y)))) {
-                problem = "the primitive's size must be positive and finite (scale included), got " + Vec(size);
+                problem =
+                    "the primitive's size must be positive and finite (scale included), got " + Vec(size);
                 return false;
             }
             if (!usesSize && (!Positive(m.radius) || !Positive(s.x) || !Positive(s.y) || !Positive(s.z) ||
@@ -233,8 +248,8 @@ bool MakeShapeKey(const Collider& collider, ColliderKind kind, ShapeKey& key, st
         case ColliderKind::Character: {
             const auto& cc = static_cast<const CharacterController&>(collider);
             if (!Positive(cc.radius) || !Positive(cc.height)) {
-                problem = "radius and height must be positive and finite, got radius " + FloatToText(cc.radius) +
-                          ", height " + FloatToText(cc.height);
+                problem = "radius and height must be positive and finite, got radius " +
+                          FloatToText(cc.radius) + ", height " + FloatToText(cc.height);
                 return false;
             }
             if (!std::isfinite(cc.skinWidth) || cc.skinWidth < 0.f || cc.skinWidth >= cc.radius) {
@@ -294,7 +309,8 @@ ShapeBuild BuildShape(const Collider& collider, const ShapeKey& key, bool forBod
             const Vector3 scale{a[8], a[9], a[10]};
             const bool convex = a[7] != 0.f || forBody;
             if (!convex && forBody) {
-                Log(Describe(collider) + ": a non-convex mesh cannot move with a rigid body; using its convex hull");
+                Log(Describe(collider) +
+                    ": a non-convex mesh cannot move with a rigid body; using its convex hull");
             }
             if (convex) {
                 auto hull = std::make_unique<btConvexHullShape>();

@@ -19,11 +19,9 @@ PhysicsWorld* current = nullptr;
 constexpr float kSleepLinear = 0.05f;
 constexpr float kSleepAngular = 0.05f;
 
-// Pairs enter Bullet's pair cache only when a dynamic body takes part and the
+// Pairs enter Bullet's pair cache only when one side is a dynamic body and the
 // layers collide; triggers never do (their overlaps come from the trigger pass).
 struct PairFilter : btOverlapFilterCallback {
-    const PhysicsWorld* owner = nullptr;
-
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
         const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
@@ -65,7 +63,9 @@ float DampingFor(float drag, float dt) {
     return static_cast<float>(std::clamp(1.0 - std::pow(perStep, 1.0 / dt), 0.0, 1.0));
 }
 
-bool FinitePose(Vector3 p, Quaternion q) { return Finite(p) && std::isfinite(q.x + q.y + q.z + q.w); }
+bool FinitePose(Vector3 p, Quaternion q) {
+    return Finite(p) && std::isfinite(q.x + q.y + q.z + q.w);
+}
 
 // A collider's shape pose relative to its body's object, from the local
 // transforms in between, so it does not drift as the body moves.
@@ -79,8 +79,12 @@ void PoseInBody(const Collider& c, const Transform& bodyTransform, Vector3& posi
     position = Vector3::Scale(bodyTransform.LossyScale(), position);
 }
 
-bool Near(Vector3 a, Vector3 b) { return (a - b).SqrMagnitude() < 1e-10f; }
-bool Near(Quaternion a, Quaternion b) { return std::fabs(Quaternion::Dot(a, b)) > 1.f - 1e-7f; }
+bool Near(Vector3 a, Vector3 b) {
+    return (a - b).SqrMagnitude() < 1e-10f;
+}
+bool Near(Quaternion a, Quaternion b) {
+    return std::fabs(Quaternion::Dot(a, b)) > 1.f - 1e-7f;
+}
 
 bool SameSettings(const BodySettings& a, const Rigidbody& b) {
     return a.mass == b.mass && a.useGravity == b.useGravity && a.isKinematic == b.isKinematic &&
@@ -105,7 +109,9 @@ std::string ValidateBody(const Rigidbody& rb) {
 
 }  // namespace
 
-bool ColliderRecord::Mover() const { return body != nullptr || kind == ColliderKind::Character || moved; }
+bool ColliderRecord::Mover() const {
+    return body != nullptr || kind == ColliderKind::Character || moved;
+}
 
 PhysicsWorld::PhysicsWorld(float fixedDeltaTime) : fixedDeltaTime(fixedDeltaTime) {
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
@@ -116,10 +122,8 @@ PhysicsWorld::PhysicsWorld(float fixedDeltaTime) : fixedDeltaTime(fixedDeltaTime
                                                       configuration.get());
     world->setGravity(btVector3(0.f, -9.81f, 0.f));
     world->setForceUpdateAllAabbs(false);  // static colliders update their bounds when moved
-    auto pairFilter = std::make_unique<PairFilter>();
-    pairFilter->owner = this;
-    world->getPairCache()->setOverlapFilterCallback(pairFilter.get());
-    filter = std::move(pairFilter);
+    filter = std::make_unique<PairFilter>();
+    world->getPairCache()->setOverlapFilterCallback(filter.get());
     previous = current;
     current = this;
 }
@@ -136,7 +140,9 @@ PhysicsWorld::~PhysicsWorld() {
     }
 }
 
-PhysicsWorld* PhysicsWorld::Current() { return current; }
+PhysicsWorld* PhysicsWorld::Current() {
+    return current;
+}
 
 // ---- registration ----
 
@@ -281,8 +287,9 @@ Rigidbody* PhysicsWorld::BodyOf(const ColliderRecord& record) const {
 }
 
 ColliderRecord* PhysicsWorld::Lookup(uint64_t id) const {
-    auto it = std::lower_bound(colliders.begin(), colliders.end(), id,
-                               [](const std::unique_ptr<ColliderRecord>& r, uint64_t v) { return r->id < v; });
+    auto it =
+        std::lower_bound(colliders.begin(), colliders.end(), id,
+                         [](const std::unique_ptr<ColliderRecord>& r, uint64_t v) { return r->id < v; });
     return it != colliders.end() && (*it)->id == id ? it->get() : nullptr;
 }
 
@@ -406,7 +413,8 @@ void PhysicsWorld::SyncCollider(ColliderRecord& r) {
     std::string problem;
     if (!MakeShapeKey(c, r.kind, key, problem)) {
         if (!r.rejectLogged) {
-            Log(Describe(c) + ": " + problem + (r.hasShape ? "; keeping the previous shape" : "; not simulated"));
+            Log(Describe(c) + ": " + problem +
+                (r.hasShape ? "; keeping the previous shape" : "; not simulated"));
             r.rejectLogged = true;
         }
         return;  // the previous shape stays, where it was
@@ -444,7 +452,8 @@ void PhysicsWorld::SyncCollider(ColliderRecord& r) {
             Vector3 p;
             Quaternion q;
             PoseInBody(c, r.body->rigidbody->GetTransform(), p, q);
-            if (FinitePose(p, q) && (!Near(p - r.body->applied.centerOfMass, r.localOffset) || !Near(q, r.localRotation))) {
+            if (FinitePose(p, q) &&
+                (!Near(p - r.body->applied.centerOfMass, r.localOffset) || !Near(q, r.localRotation))) {
                 RemoveBodyFromWorld(*r.body);
                 r.body->rebuild = true;
             }
@@ -456,7 +465,8 @@ void PhysicsWorld::SyncCollider(ColliderRecord& r) {
     ShapePose(c, p, q);
     if (!FinitePose(p, q)) {
         if (!r.poseRejectLogged) {
-            Log(Describe(c) + ": the transform's position or rotation is not finite; the collider stays where it was");
+            Log(Describe(c) +
+                ": the transform's position or rotation is not finite; the collider stays where it was");
             r.poseRejectLogged = true;
         }
         return;
@@ -526,7 +536,8 @@ void PhysicsWorld::SyncBody(BodyRecord& b) {
     const Quaternion rotation = t.Rotation();
     if (!FinitePose(position, rotation)) {
         if (!b.poseRejectLogged) {
-            Log(Describe(rb) + ": the transform's position or rotation is not finite; the body stays where it was");
+            Log(Describe(rb) +
+                ": the transform's position or rotation is not finite; the body stays where it was");
             b.poseRejectLogged = true;
         }
         return;
@@ -594,7 +605,8 @@ void PhysicsWorld::BuildBody(BodyRecord& b) {
         if (c->body != &b || !c->hasShape || c->trigger) {
             continue;
         }
-        if (c->kind == ColliderKind::Mesh && c->key.a[7] == 0.f && !dynamic_cast<btConvexShape*>(c->build.shape.get())) {
+        if (c->kind == ColliderKind::Mesh && c->key.a[7] == 0.f &&
+            !dynamic_cast<btConvexShape*>(c->build.shape.get())) {
             RemoveStandalone(*c);
             c->build = BuildShape(*c->collider, c->key, true);
         }
@@ -609,7 +621,8 @@ void PhysicsWorld::BuildBody(BodyRecord& b) {
     if (b.children.empty()) {
         b.emptyShape = std::make_unique<btEmptyShape>();
         shape = b.emptyShape.get();
-        inertia = btVector3(1.f, 1.f, 1.f) * (0.1f * s.mass);  // a 0.5 m sphere's, for a body without colliders
+        inertia =
+            btVector3(1.f, 1.f, 1.f) * (0.1f * s.mass);  // a 0.5 m sphere's, for a body without colliders
     } else {
         compound->calculateLocalInertia(s.mass, inertia);
         shape = compound.get();
@@ -633,7 +646,8 @@ void PhysicsWorld::BuildBody(BodyRecord& b) {
     body.setUserIndex(kUserBody);
     body.setSleepingThresholds(kSleepLinear, kSleepAngular);
     body.setDamping(DampingFor(s.drag, fixedDeltaTime), DampingFor(s.angularDrag, fixedDeltaTime));
-    body.setLinearFactor(btVector3(s.constraints.freezePositionX ? 0.f : 1.f, s.constraints.freezePositionY ? 0.f : 1.f,
+    body.setLinearFactor(btVector3(s.constraints.freezePositionX ? 0.f : 1.f,
+                                   s.constraints.freezePositionY ? 0.f : 1.f,
                                    s.constraints.freezePositionZ ? 0.f : 1.f));
     body.setAngularFactor(btVector3(s.constraints.freezeRotationX ? 0.f : 1.f,
                                     s.constraints.freezeRotationY ? 0.f : 1.f,

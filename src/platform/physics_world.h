@@ -46,10 +46,10 @@ struct ColliderRecord {
     Ref<Collider> ref;
     Collider* collider = nullptr;  // valid while `ref` reads non-empty
     ColliderKind kind = ColliderKind::Box;
-    BodyRecord* body = nullptr;      // the body it moves with (resolved), or nullptr
-    bool needsResolve = true;        // body membership to be looked up again
-    bool trigger = false;            // as built
-    bool moved = false;              // its transform has moved since it entered
+    BodyRecord* body = nullptr;  // the body it moves with (resolved), or nullptr
+    bool needsResolve = true;    // body membership to be looked up again
+    bool trigger = false;        // as built
+    bool moved = false;          // its transform has moved since it entered
     int layer = 0;
     ShapeKey key;
     bool hasShape = false;
@@ -59,7 +59,7 @@ struct ColliderRecord {
     std::unique_ptr<btCollisionObject> object;  // standalone colliders (not compound children)
     Vector3 position;                           // last synced world pose of the shape
     Quaternion rotation;
-    Vector3 localOffset;   // compound children: pose relative to the body's centre of mass
+    Vector3 localOffset;  // compound children: pose relative to the body's centre of mass
     Quaternion localRotation;
     // Character capsule: the shrunk capsule used by the sweeps.
     std::unique_ptr<btConvexShape> sweepShape;

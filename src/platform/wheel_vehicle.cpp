@@ -45,11 +45,14 @@ namespace {
 
 constexpr float kNoForceCap = 1e9f;  // Bullet caps suspension force at 6000 N by default
 
-float Grip(const WheelFrictionCurve& curve) { return std::max(curve.extremumValue * curve.stiffness, 0.f); }
+float Grip(const WheelFrictionCurve& curve) {
+    return std::max(curve.extremumValue * curve.stiffness, 0.f);
+}
 
 }  // namespace
 
-void* WheelGroundCaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
+void* WheelGroundCaster::castRay(const btVector3& from, const btVector3& to,
+                                 btVehicleRaycasterResult& result) {
     RayQuery query(world, from, to, QueryOptions{});
     query.accept = [](const ColliderRecord& r, const void* context) {
         return r.body != static_cast<const BodyRecord*>(context) &&
@@ -78,8 +81,8 @@ VehicleAdapter::VehicleAdapter(PhysicsWorld& world, BodyRecord& body)
         WheelRecord& w = *body.wheels[i];
         const WheelCollider& settings = *w.wheel;
         const btVector3 point = ConnectionPoint(settings);
-        addWheel(point, btVector3(0, -1, 0), btVector3(-1, 0, 0), settings.suspensionDistance, settings.radius,
-                 btVehicleTuning(), point.z() > 0);
+        addWheel(point, btVector3(0, -1, 0), btVector3(-1, 0, 0), settings.suspensionDistance,
+                 settings.radius, btVehicleTuning(), point.z() > 0);
         w.index = static_cast<int>(i);
         positions.push_back({point.x(), point.z()});
     }
@@ -156,7 +159,9 @@ void VehicleAdapter::updateVehicle(btScalar step) {
         s.normal = ToPf(info.m_raycastInfo.m_contactNormalWS);
         s.force = s.grounded ? std::min(info.m_wheelsSuspensionForce, kNoForceCap) : 0.f;
         s.rpm = info.m_deltaRotation / step * 60.f / (2.f * Mathf::PI);
-        s.ground = static_cast<size_t>(i) < hits.size() ? hits[static_cast<size_t>(i)] : nullptr;
+        s.ground = static_cast<size_t>(i) < hits.size() && hits[static_cast<size_t>(i)]
+                       ? hits[static_cast<size_t>(i)]->collider
+                       : nullptr;
         if (!s.grounded || s.force <= 0.f) {
             continue;
         }

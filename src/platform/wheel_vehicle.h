@@ -31,7 +31,7 @@ public:
         Vector3 normal;
         float force = 0;  // N
         float rpm = 0;
-        ColliderRecord* ground = nullptr;
+        Ref<Collider> ground;  // empty when the ground has no collider or is gone
     };
 
     // Builds one Bullet wheel per record of `body.wheels` (in that order) and

@@ -24,13 +24,24 @@ TEST_F(PhysicsBadInput, DegenerateShapesAreRefusedOnceAndKeepThePreviousShape) {
         const char* field;
     };
     const Case cases[] = {
-        {"box size 0", [](pf::GameObject& o) { o.GetComponent<pf::BoxCollider>()->size = {1, 0, 1}; }, "size"},
-        {"box scale -0", [](pf::GameObject& o) { o.GetTransform().SetLocalScale({1, 0, 1}); }, "size"},
-        {"sphere radius", [](pf::GameObject& o) { o.AddComponent<pf::SphereCollider>().radius = -1; }, "radius"},
-        {"capsule NaN", [](pf::GameObject& o) { o.AddComponent<pf::CapsuleCollider>().height = kNaN; }, "height"},
-        {"mesh without renderer", [](pf::GameObject& o) { o.AddComponent<pf::MeshCollider>(); }, "MeshRenderer"},
-        {"controller skin", [](pf::GameObject& o) { o.AddComponent<pf::CharacterController>().skinWidth = 0.6f; },
-         "skinWidth"},
+        {"box size 0",
+         [](pf::GameObject& o) {
+             o.GetComponent<pf::BoxCollider>()->size = {1, 0, 1};
+         },
+         "size"},
+        {"box scale -0",
+         [](pf::GameObject& o) {
+             o.GetTransform().SetLocalScale({1, 0, 1});
+         },
+         "size"},
+        {"sphere radius", [](pf::GameObject& o) { o.AddComponent<pf::SphereCollider>().radius = -1; },
+         "radius"},
+        {"capsule NaN", [](pf::GameObject& o) { o.AddComponent<pf::CapsuleCollider>().height = kNaN; },
+         "height"},
+        {"mesh without renderer", [](pf::GameObject& o) { o.AddComponent<pf::MeshCollider>(); },
+         "MeshRenderer"},
+        {"controller skin",
+         [](pf::GameObject& o) { o.AddComponent<pf::CharacterController>().skinWidth = 0.6f; }, "skinWidth"},
         {"center infinite", [](pf::GameObject& o) { o.GetComponent<pf::BoxCollider>()->center.x = kInf; },
          "center"},
     };

@@ -48,10 +48,10 @@ TEST_F(PhysicsBody, ForceModesChangeVelocityAsDocumented) {
         float expectedVy;  // after one 0.02 s step, mass 2, push 300 up, gravity -9.81
     };
     const float g = 9.81f * kFixedStep;
-    for (const Case c : {Case{pf::ForceMode::Force, 300.f / 2.f * kFixedStep - g},
-                         Case{pf::ForceMode::Acceleration, 300.f * kFixedStep - g},
-                         Case{pf::ForceMode::Impulse, 300.f / 2.f - g},
-                         Case{pf::ForceMode::VelocityChange, 300.f - g}}) {
+    for (const Case c :
+         {Case{pf::ForceMode::Force, 300.f / 2.f * kFixedStep - g},
+          Case{pf::ForceMode::Acceleration, 300.f * kFixedStep - g},
+          Case{pf::ForceMode::Impulse, 300.f / 2.f - g}, Case{pf::ForceMode::VelocityChange, 300.f - g}}) {
         SCOPED_TRACE(static_cast<int>(c.mode));
         Start();
         auto& body = Crate({0, 10, 0});

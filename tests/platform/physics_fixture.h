@@ -27,7 +27,9 @@ public:
 
     void OnTriggerEnter(pf::Collider& other) override { events.push_back("enter:" + other.Name()); }
     void OnTriggerExit(pf::Collider& other) override { events.push_back("exit:" + other.Name()); }
-    void OnCollisionEnter(const pf::Collision& c) override { events.push_back("hit:" + c.gameObject->Name()); }
+    void OnCollisionEnter(const pf::Collision& c) override {
+        events.push_back("hit:" + c.gameObject->Name());
+    }
     int Count(const std::string& event) const {
         return static_cast<int>(std::count(events.begin(), events.end(), event));
     }
@@ -42,7 +44,9 @@ public:
     float vertical = 0;     // m/s
     std::vector<pf::ControllerColliderHit> hits;
 
-    static void Reflect(pf::Fields<Walker>& f) { f.Add("walk", &Walker::walk).Add("gravity", &Walker::gravity); }
+    static void Reflect(pf::Fields<Walker>& f) {
+        f.Add("walk", &Walker::walk).Add("gravity", &Walker::gravity);
+    }
     void OnUpdate() override {
         auto* cc = GetComponent<pf::CharacterController>();
         if (!cc->IsActiveAndEnabled()) {

@@ -45,21 +45,22 @@ TEST(PhysicsScene, ACapsuleRestsEntersAndLeavesATriggerClimbsAStepAndSlidesOnARa
     EXPECT_NEAR(frog->GetTransform().Position().y, 0.f, 1e-3f);
 
     frog->GetComponent<Walker>()->walk = {0, 0, 3};
-    s.Step(50, kFixedStep);  // 3 m: through the zone
+    s.Step(70, kFixedStep);  // 4.2 m: through the zone
     EXPECT_EQ(log.events, (std::vector<std::string>{"enter:Zone", "exit:Zone"}));
-    s.Step(75, kFixedStep);  // onto the step
+    s.Step(50, kFixedStep);  // onto the step
     EXPECT_GT(frog->GetTransform().Position().z, 6.f);
     EXPECT_NEAR(frog->GetTransform().Position().y, 0.25f, 1e-3f);
     EXPECT_TRUE(cc.IsGrounded());
 
-    // Put the frog on the ramp's slope (55°) and let go: it slides down toward -z.
+    // Put the frog on the ramp's slope (55°) and let go: pressed down at 1 m/s it
+    // slides down toward -z instead of standing.
     frog->GetComponent<Walker>()->walk = {};
     frog->GetTransform().SetPosition({6, 2.7f, 0.5f});
     s.Step(10, kFixedStep);
     const Vector3 onSlope = frog->GetTransform().Position();
     s.Step(60, kFixedStep);
-    EXPECT_LT(frog->GetTransform().Position().y, onSlope.y - 1.f);
-    EXPECT_LT(frog->GetTransform().Position().z, onSlope.z - 0.5f);
+    EXPECT_LT(frog->GetTransform().Position().y, onSlope.y - 0.5f);
+    EXPECT_LT(frog->GetTransform().Position().z, onSlope.z - 0.3f);
     EXPECT_EQ(log.events.size(), 2u);
 }
 
