@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
         case pondhop::Options::Command::Help:
             std::cout << pondhop::UsageText();
             return 0;
+        case pondhop::Options::Command::Window:
+            return pondhop::RunWindow(*options);
         case pondhop::Options::Command::Headless:
             return pondhop::RunHeadless(*options);
         case pondhop::Options::Command::CheckScenes:

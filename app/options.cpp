@@ -7,6 +7,8 @@ namespace pondhop {
 
 const char* UsageText() {
     return "usage:\n"
+           "  pondhop [--screenshot FILE.png] [same options as --headless]\n"
+           "          opens the window (without a display: says so and runs headless)\n"
            "  pondhop --headless [--scene NAME] [--frames N | --seconds S] [--input FILE]\n"
            "          [--data-dir DIR] [--secret-file PATH] [--device NAME] [--language CODE]\n"
            "          [--seed N] [--log FILE] [--editor] [--deep-link TEXT] [--content DIR]\n"
@@ -34,7 +36,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     Options o;
     size_t i = 0;
     if (args.empty()) {
-        return o;  // help
+        return o;  // the window
     }
     if (args[0] == "check-scenes") {
         o.command = Options::Command::CheckScenes;
@@ -85,6 +87,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.seconds = s;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return std::nullopt;
         } else if (a == "--input") {
             if (!value(o.inputFile)) return std::nullopt;
         } else if (a == "--data-dir") {
@@ -114,12 +118,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             return std::nullopt;
         }
     }
-    if (o.command == Options::Command::Help) {
-        if (!headless) {
-            error = "the window build is not available yet; run with --headless";
-            return std::nullopt;
-        }
+    if (headless && o.command == Options::Command::Window) {
         o.command = Options::Command::Headless;
+    }
+    if (!o.screenshot.empty() && o.command != Options::Command::Window) {
+        error = "--screenshot draws in the window; leave out --headless";
+        return std::nullopt;
     }
     if (o.frames >= 0 && o.seconds >= 0) {
         error = "give --frames or --seconds, not both";

@@ -8,13 +8,14 @@
 namespace pondhop {
 
 struct Options {
-    enum class Command { Headless, CheckScenes, Prefs, Schema, Help };
-    Command command = Command::Help;
+    enum class Command { Window, Headless, CheckScenes, Prefs, Schema, Help };
+    Command command = Command::Window;
     std::string contentDir;
     std::string scene;      // "" = the build list's first
     int frames = -1;        // -1: from seconds or the default
     double seconds = -1;
     std::string inputFile;
+    std::string screenshot;  // window runs: write the last frame here as a PNG and exit
     std::string dataDir;    // "" = the user's data directory
     std::string secretFile;  // "" = <dataDir>/secret.key
     std::string device = "headset";

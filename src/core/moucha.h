@@ -1,19 +1,36 @@
 #pragma once
-// Holds the operations the level play uses; the rest of the component comes with its own subsystem.
-//
-// A fly. The frog ("Player") touching it while the frog controller is active
-// eats it: the level's fly counter goes down by one and the fly is removed
-// 2 seconds later.
+// A fly. The frog ("Player") touching its trigger while the frog controller
+// is active eats it, once: the fly's and the frog's animations play, the
+// level's fly counter goes down by one, a scripted carrier stops, and the fly
+// is removed 2 seconds (game time) later. At first enable the flap starts at
+// a random point and the fly may turn by a random angle.
 
+#include "platform/animator.h"
+#include "platform/audio.h"
+#include "platform/handle.h"
+#include "platform/math.h"
 #include "platform/object.h"
 #include "platform/reflect.h"
+#include "vehicles/animace_transform.h"
 
 namespace pondhop {
 
 class Moucha : public pf::Component {
 public:
-    bool sebrano = false;  // already caught
+    struct RotaceNastaveni {
+        bool aktivni = false;
+        pf::Vector2 rozsah;  // minimum and maximum turn (degrees) about the vertical axis
+        static void Reflect(pf::Fields<RotaceNastaveni>& f);
+    };
 
+    RotaceNastaveni rotace;
+    pf::Ref<pf::Animator> animator;        // has the trigger "Sebrani" (caught)
+    pf::Ref<pf::AudioSource> audioSource;  // the buzzing
+    bool sebrano = false;                  // already caught
+    pf::Ref<AnimaceTransform> animaceTransform;  // the motion carrying the fly (own or a parent's), if any
+
+    void OnCreate() override;
+    void OnStart() override;
     void OnTriggerEnter(pf::Collider& other) override;
     static void Reflect(pf::Fields<Moucha>& f);
 };

@@ -3,6 +3,7 @@
 #include "core/engine.h"
 #include "core/engine_level.h"
 #include "core/engine_ukazatel.h"
+#include "core/eventy_animaci.h"
 #include "core/moucha.h"
 #include "core/zabka_holcicka.h"
 #include "platform/type_registry.h"
@@ -13,6 +14,7 @@ void RegisterCoreComponents(pf::TypeRegistry& r) {
     r.Register<Engine>("Engine");
     r.Register<EngineLevel>("EngineLevel");
     r.Register<EngineUkazatel>("EngineUkazatel");
+    r.Register<EventyAnimaci>("EventyAnimaci");
     r.Register<Moucha>("Moucha");
     r.Register<ZabkaHolcicka>("ZabkaHolcicka");
 }

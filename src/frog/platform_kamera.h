@@ -1,7 +1,13 @@
 #pragma once
-// Holds the operations the level play uses; the rest of the component comes with its own subsystem.
+// The on-foot follow camera (side view): the camera object eases toward the
+// frog each frame, looking ahead in the direction the frog's model faces,
+// sitting lower during slow fall, and kept inside its limits. The depth of
+// the camera stays where it was put at start.
 //
-// The on-foot follow camera: its easing speeds and offsets.
+// Easing: each axis moves toward its target by the fraction frame time ×
+// speed (clamped to 1), so a higher speed follows more tightly.
+
+#include <string>
 
 #include "platform/handle.h"
 #include "platform/object.h"
@@ -18,16 +24,55 @@ public:
         static void Reflect(pf::Fields<RychlostKamery>& f);
     };
     struct OffsetKamery {
-        float offsetY = 0.5f;   // height above the frog (m)
-        float offsetZ = -6.f;   // the camera's fixed world depth (m)
+        float offsetX = 1.5f;               // look-ahead distance (m)
+        float uhelKladnehoOffsetu = 160.f;  // model heading (degrees, 0..360) below which the look-ahead is +offsetX
+        float uhelZapornehoOffsetu = 200.f; // heading above which it is -offsetX
+        float offsetY = 0.5f;               // height above the frog (m)
+        float offsetYGravitacni = -1.2f;    // height above the frog during slow fall (m)
+        float offsetZ = -6.f;               // the camera's world depth at start (m)
+        bool gravitacniOffset = false;      // slow fall is on (set by the slow-fall component)
+        bool GravitacniOffset() const { return gravitacniOffset; }
+        void SetGravitacniOffset(bool value) { gravitacniOffset = value; }
         static void Reflect(pf::Fields<OffsetKamery>& f);
+    };
+    struct OmezeniKamery {
+        bool omezeniMinX = false;
+        float minX = -1000.f;
+        bool omezeniMaxX = false;
+        float maxX = 1000.f;
+        bool omezeniMinY = true;
+        float minY = -0.5f;
+        bool omezeniMaxY = false;
+        float maxY = 200.f;
+        // `soucasnaHodnota` unchanged when `omez` is false; else capped from
+        // above (`kladne`) or from below at `omezenaHodnota`.
+        static float Omez(float soucasnaHodnota, bool omez, bool kladne, float omezenaHodnota);
+        static void Reflect(pf::Fields<OmezeniKamery>& f);
+    };
+    struct KameraNastaveni {
+        std::string tag = "<off>";        // when set, the camera object is the one with this tag
+        pf::Ref<pf::GameObject> kamera;   // the moved camera object
+        static void Reflect(pf::Fields<KameraNastaveni>& f);
     };
 
     RychlostKamery rychlost;
     OffsetKamery offset;
+    OmezeniKamery omezeni;  // replaced whole by limit zones
+    KameraNastaveni kamera;
+    pf::Ref<pf::Transform> player;         // the followed frog; empty = the frog controller's
+    pf::Ref<pf::Transform> rotacePlayera;  // the frog's turning model; empty = the frog controller's
+    float aktualniOffsetX = 0.f;           // the look-ahead of the last frame (m)
+
+    // The look-ahead (m) for a model heading in degrees (0..360).
+    float OffsetProUhel(float uhel) const;
 
     void OnCreate() override;
+    void OnStart() override;
+    void OnLateUpdate() override;
     static void Reflect(pf::Fields<PlatformKamera>& f);
+
+private:
+    pf::Ref<pf::Transform> trKamera;
 };
 
 }  // namespace pondhop

@@ -4,4 +4,10 @@ namespace pondhop {
 
 void PlatformOvladaniZmenaGravitace::OnCreate() { instance = this; }
 
+void PlatformOvladaniZmenaGravitace::Reflect(pf::Fields<PlatformOvladaniZmenaGravitace>& f) {
+    f.Add("setBoolZmeny", &PlatformOvladaniZmenaGravitace::setBoolZmeny)
+        .Add("animator", &PlatformOvladaniZmenaGravitace::animator)
+        .Add("zmenaGravitace", &PlatformOvladaniZmenaGravitace::zmenaGravitace);
+}
+
 }  // namespace pondhop

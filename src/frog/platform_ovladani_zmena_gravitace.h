@@ -1,19 +1,27 @@
 #pragma once
-// Holds the operations the level play uses; the rest of the component comes with its own subsystem.
+// Holds the operations the frog controller and the level play use; the rest of the component comes with its own subsystem.
 //
 // The frog's slow fall; `zmenaGravitace` is the request flag the on-screen
-// button and the pause release write.
+// button and the pause release write; `setBoolZmeny` is the frog animator
+// bool the frog controller clears when it is deactivated.
 
+#include <string>
+
+#include "platform/animator.h"
 #include "platform/handle.h"
 #include "platform/object.h"
+#include "platform/reflect.h"
 
 namespace pondhop {
 
 class PlatformOvladaniZmenaGravitace : public pf::Component, public pf::Singleton<PlatformOvladaniZmenaGravitace> {
 public:
-    bool zmenaGravitace = false;  // slow fall is requested
+    std::string setBoolZmeny = "ZmenaGravitace";  // frog animator bool shown while slow fall acts
+    pf::Ref<pf::Animator> animator;              // the frog's animator
+    bool zmenaGravitace = false;                 // slow fall is requested
 
     void OnCreate() override;
+    static void Reflect(pf::Fields<PlatformOvladaniZmenaGravitace>& f);
 };
 
 }  // namespace pondhop

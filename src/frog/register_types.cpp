@@ -1,6 +1,10 @@
 #include "game_types.h"
 
+#include "frog/kamera_auto.h"
+#include "frog/kamera_run.h"
+#include "frog/kamera_vor.h"
 #include "frog/platform_kamera.h"
+#include "frog/platform_kamera_zmena_omezeni.h"
 #include "frog/platform_manager.h"
 #include "frog/platform_ovladani.h"
 #include "frog/platform_ovladani_aktivator.h"
@@ -21,6 +25,10 @@ void RegisterFrogComponents(pf::TypeRegistry& r) {
     r.Register<PlatformOvladaniZmenaGravitace>("PlatformOvladaniZmenaGravitace");
     r.Register<PlatformOvladaniAktivator>("PlatformOvladaniAktivator");
     r.Register<PlatformKamera>("PlatformKamera");
+    r.Register<PlatformKameraZmenaOmezeni>("PlatformKameraZmenaOmezeni");
+    r.Register<KameraRun>("KameraRun");
+    r.Register<KameraAuto>("KameraAuto");
+    r.Register<KameraVor>("KameraVor");
 }
 
 }  // namespace pondhop

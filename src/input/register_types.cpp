@@ -1,8 +1,13 @@
 #include "game_types.h"
 
+#include "input/konfiguruj_joysticky.h"
 #include "input/konfiguruj_joysticky_nastaveni.h"
+#include "input/kurzor_manager.h"
+#include "input/ovladani_gyro.h"
 #include "input/ovladani_joystick.h"
 #include "input/ovladani_joystick_klavesy.h"
+#include "input/ovladani_joystick_mys.h"
+#include "input/ovladani_joystick_touch.h"
 #include "input/platformy_manager.h"
 #include "platform/type_registry.h"
 
@@ -12,7 +17,12 @@ void RegisterInputComponents(pf::TypeRegistry& r) {
     r.Register<PlatformyManager>("PlatformyManager");
     r.Register<OvladaniJoystick>("OvladaniJoystick");
     r.Register<OvladaniJoystickKlavesy>("OvladaniJoystickKlavesy");
+    r.Register<OvladaniJoystickMys>("OvladaniJoystickMys");
+    r.Register<OvladaniJoystickTouch>("OvladaniJoystickTouch");
+    r.Register<OvladaniGyro>("OvladaniGyro");
     r.Register<KonfigurujJoystickyNastaveni>("KonfigurujJoystickyNastaveni");
+    r.Register<KonfigurujJoysticky>("KonfigurujJoysticky");
+    r.Register<KurzorManager>("KurzorManager");
 }
 
 }  // namespace pondhop

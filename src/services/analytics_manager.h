@@ -14,6 +14,9 @@ class AnalyticsManager : public pf::Component, public pf::Singleton<AnalyticsMan
 public:
     // Sends `jmenoUdalosti` with one item: `nazevPolozky` = `polozka`.
     void Udalost(const std::string& jmenoUdalosti, const std::string& nazevPolozky, const std::string& polozka);
+    // Sends `jmenoUdalosti` with the item and the value `nazevBodu` = `body` (sent as a float).
+    void Udalost(const std::string& jmenoUdalosti, const std::string& nazevPolozky, const std::string& polozka,
+                 const std::string& nazevBodu, int body);
 
     void OnCreate() override;
 };

@@ -2,6 +2,7 @@
 
 #include "services/analytics_manager.h"
 #include "services/everyplay_manager.h"
+#include "services/reklama_reward_manager.h"
 #include "platform/type_registry.h"
 
 namespace pondhop {
@@ -9,6 +10,7 @@ namespace pondhop {
 void RegisterServiceComponents(pf::TypeRegistry& r) {
     r.Register<EveryplayManager>("EveryplayManager");
     r.Register<AnalyticsManager>("AnalyticsManager");
+    r.Register<ReklamaRewardManager>("ReklamaRewardManager");
 }
 
 }  // namespace pondhop

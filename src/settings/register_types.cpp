@@ -2,6 +2,7 @@
 
 #include "settings/hudba_spoustec.h"
 #include "settings/zvuk.h"
+#include "settings/kvalita_system.h"
 #include "platform/type_registry.h"
 
 namespace pondhop {
@@ -9,6 +10,7 @@ namespace pondhop {
 void RegisterSettingComponents(pf::TypeRegistry& r) {
     r.Register<HudbaSpoustec>("HudbaSpoustec");
     r.Register<Zvuk>("Zvuk");
+    r.Register<KvalitaSystem>("KvalitaSystem");
 }
 
 }  // namespace pondhop

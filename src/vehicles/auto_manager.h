@@ -5,6 +5,7 @@
 // level play state reads and writes.
 
 #include "platform/handle.h"
+#include "platform/math.h"
 #include "platform/object.h"
 #include "platform/reflect.h"
 
@@ -14,8 +15,12 @@ class AutoManager : public pf::Component, public pf::Singleton<AutoManager> {
 public:
     bool aktivni = false;  // the car takes input
 
+    pf::Vector2 vystup;    // the car's steering this frame, each axis -1..1 (x sideways, y forward)
+
     bool Aktivni() const { return aktivni; }
     void SetAktivni(bool value) { aktivni = value; }
+    pf::Vector2 Vystup() const { return vystup; }
+    pf::Transform& VratTransform() const { return GetTransform(); }
 
     void OnCreate() override;
     static void Reflect(pf::Fields<AutoManager>& f);

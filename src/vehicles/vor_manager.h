@@ -12,8 +12,11 @@ namespace pondhop {
 
 class VorManager : public pf::Component, public pf::Singleton<VorManager> {
 public:
+    float horizontal = 0.f;  // the sideways steering input used this frame, -1..1
+
     bool Aktivni() const { return aktivni; }
     void SetAktivni(bool value) { aktivni = value; }
+    pf::Transform& VratTransform() const { return GetTransform(); }
 
     void OnCreate() override;
     static void Reflect(pf::Fields<VorManager>& f);

@@ -1,8 +1,12 @@
 #include "game_types.h"
 
 #include "vr/vr_kamera.h"
+#include "vr/vr_kontroler.h"
 #include "vr/vr_nastaveni.h"
+#include "vr/vr_ovladani.h"
 #include "vr/vr_ovladani_override.h"
+#include "vr/vr_ovladani_pozicovani.h"
+#include "vr/vr_selectable_nastaveni.h"
 #include "vr/vr_system.h"
 #include "platform/type_registry.h"
 
@@ -12,7 +16,11 @@ void RegisterVrComponents(pf::TypeRegistry& r) {
     r.Register<VR_System>("VR_System");
     r.Register<VR_Nastaveni>("VR_Nastaveni", VR_Nastaveni::kCreatePriority);
     r.Register<VR_Kamera>("VR_Kamera");
+    r.Register<VR_Kontroler>("VR_Kontroler");
+    r.Register<VR_Ovladani>("VR_Ovladani");
     r.Register<VR_OvladaniOverride>("VR_OvladaniOverride");
+    r.Register<VR_OvladaniPozicovani>("VR_OvladaniPozicovani");
+    r.Register<VR_SelectableNastaveni>("VR_SelectableNastaveni");
 }
 
 }  // namespace pondhop

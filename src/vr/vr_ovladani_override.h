@@ -1,17 +1,41 @@
 #pragma once
-// Holds the operations the level play uses; the rest of the component comes with its own subsystem.
-//
-// A game mode's replacement of the VR steering settings.
+// A game mode's replacement of the VR steering settings: `ProvedOverride`
+// (called by the level start for the level's mode) waits until the scene's
+// VR_Ovladani exists and replaces each steering record whose `aktivace`
+// flag is set with this override's record.
 
 #include "platform/object.h"
+#include "platform/reflect.h"
+#include "platform/routine.h"
+#include "vr/vr_kontroler.h"
+#include "vr/vr_ovladani.h"
 
 namespace pondhop {
 
 class VR_OvladaniOverride : public pf::Component {
 public:
-    // Applies this override's steering settings; logs "VROO: " + the object's
-    // name (the steering records come with the VR steering).
+    struct AktivaceNastaveni {
+        bool touch = false;
+        bool swipe = false;
+        bool naklonVertikalni = false;
+        bool thumbstick = false;
+        static void Reflect(pf::Fields<AktivaceNastaveni>& f);
+    };
+
+    AktivaceNastaveni aktivace;
+    VR_Kontroler::TouchNastaveni touch;
+    VR_Kontroler::SwipeNastaveni swipe;
+    VR_Ovladani::NaklonVertikalniNastaveni naklonVertikalni;
+    VR_Kontroler::ThumbstickNastaveni thumbstick;
+
+    // Logs "VROO: " + the object's name, then applies the override (at once
+    // when the steering exists, else as soon as it does).
     void ProvedOverride();
+    static void Reflect(pf::Fields<VR_OvladaniOverride>& f);
+
+private:
+    void Prepis(VR_Ovladani& ovladani) const;
+    pf::Routine CekejNaOvladani();
 };
 
 }  // namespace pondhop

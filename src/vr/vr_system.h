@@ -1,13 +1,22 @@
 #pragma once
-// Holds the operations the level play uses; the rest of the component comes with its own subsystem.
+// The registry of the display mode for the whole run: which VR kind is on and
+// whether AR is on (class-wide: they survive scene loads and reset only when
+// the program restarts), the boot decision, and the mode queries the rest of
+// the game asks. Lives on the boot scene's system object.
 //
-// The registry of the display mode. The mode is class-wide: it survives scene
-// loads and resets only when the program restarts. `Init` (once at boot)
-// stores this build's headset mode and reads the stored modes back.
+// Plain preference keys: "VRSystem" (mode number), "ARSystem" (1 = AR on),
+// "VRKontrolerOvladaniOffset" (tilt trim, degrees), "InitVR_Zobrazeno",
+// "InitVR_ZobrazenoJednou", "vrNemamGyroHlaska" (flags 1/0).
+
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/handle.h"
 #include "platform/object.h"
 #include "platform/reflect.h"
+#include "platform/routine.h"
+#include "platform/screen.h"
 
 namespace pondhop {
 
@@ -28,20 +37,111 @@ public:
     };
     enum class AR : int32_t { Vypnuto = 0, Zapnuto = 1 };
 
+    struct Nastaveni {
+        bool dialogBezVR = false;    // warn devices without a gyroscope at the first start
+        bool initVRScena = true;     // the VR introduction scene is used
+        std::string scena = "InitVR";  // its name
+        static void Reflect(pf::Fields<Nastaveni>& f);
+    };
+    // Objects shown, and templates created, in the listed modes.
+    struct ObjektyNastaveni {
+        std::string popis;
+        std::vector<VR> typVR;
+        std::vector<pf::Ref<pf::GameObject>> zobraz;
+        std::vector<pf::TemplateRef> instance;
+        static void Reflect(pf::Fields<ObjektyNastaveni>& f);
+    };
+
+    // Where the boot decision sends the game first.
+    enum class VolbaInitVR {
+        PrvniScena,          // the normal first scene at once
+        VarovaniBezGyra,     // the no-gyroscope warning, then the first scene after 12 s
+        UvodniScena,         // the VR introduction scene (`nastaveni.scena`)
+        OrientacePakScena,   // lock landscape-left over 3 s of real time, then the first scene
+    };
+    // What the boot decision looks at.
+    struct PodminkyInitVR {
+        bool standaloneNeboDaydream = false;
+        bool varovaniUzZobrazeno = false;  // "vrNemamGyroHlaska" is 1
+        bool gyroskop = false;
+        bool editor = false;
+        bool tv = false;
+        bool shield = false;
+        bool desktop = false;
+        bool windowsStore = false;
+        bool uvodZobrazen = false;  // "InitVR_Zobrazeno" is 1
+        bool mamVR = false;
+    };
+
     static inline VR vr = VR::Vypnuto;  // the current VR mode
     static inline AR ar = AR::Vypnuto;  // the current AR state
+    static inline const std::string ulozeneOvladaniKey = "VRKontrolerOvladani";
+    static inline const std::string naklonVertikalniOffsetKey = "VRKontrolerOvladaniOffset";
+    static inline int naklonVertikalniOffset = 0;  // tilt trim (degrees), read by Init
+
+    Nastaveni nastaveni;
+    std::vector<ObjektyNastaveni> objekty;
+    bool autoOrientace = false;  // the screen normally auto-rotates
+    pf::ScreenOrientation puvodniOrientace = pf::ScreenOrientation::Portrait;  // before VR
 
     static bool MamVR() { return vr != VR::Vypnuto; }
+    static bool MamVR(VR typVR) { return vr == typVR; }
+    static VR VratVR() { return vr; }
+    static bool MamAR() { return ar != AR::Vypnuto; }
+    static bool MamGoogleVR() { return vr == VR::GoogleVRTlacitkove || vr == VR::GoogleVRBezTlacitek; }
+    static bool MamOrvinVR() { return vr == VR::OrvinVRTlacitkove || vr == VR::OrvinVRBezTlacitek; }
+    static bool MamMobilniVR() { return MamGoogleVR() || MamOrvinVR(); }
+    static bool MamTlacitkoveVR() {
+        return MamStandaloneVR() || vr == VR::GoogleVRTlacitkove || vr == VR::OrvinVRTlacitkove;
+    }
+    static bool MamBeztlacitkoveVR() { return vr == VR::GoogleVRBezTlacitek || vr == VR::OrvinVRBezTlacitek; }
+    static bool MamDaydreamVR() { return vr == VR::DaydreamVR; }
     static bool MamOculusRift() { return vr == VR::OculusRift; }
     static bool MamOculusGo() { return vr == VR::OculusGo; }
+    static bool MamOculusQuest() { return vr == VR::OculusQuest; }
     static bool MamPicoVR() { return vr == VR::PicoVR; }
+    static bool MamOculus() { return MamOculusRift() || MamOculusGo() || MamOculusQuest(); }
+    // Oculus, Daydream or Pico, or the device model "Lenovo VR-1541F" whatever the mode.
+    static bool MamStandaloneVR();
+    static bool MamMergeCube() { return vr == VR::MergeCube; }
+    static bool MamMergeCubePhone() { return false; }
+    static bool MamMergeCubeVR() { return false; }
 
-    // Stores the headset build's mode (Oculus Go) under "VRSystem" and reads
-    // "VRSystem" and "ARSystem" (plain store) into `vr` and `ar`.
+    // Oculus Go mode on a headset the runtime reports as a Gear VR.
+    bool RozsireniGearVR() const;
+    // A right-hand or left-hand controller is connected.
+    bool MamKontroler() const;
+    // The control scheme reports a gamepad in use, or the headset runtime a gamepad.
+    bool MamGamepad() const;
+    // The build supports the Daydream XR device only ("DAYDREAM" once, or
+    // twice, compared in upper case): leaving VR then quits.
+    bool ExkluzivniDaydream() const;
+
+    // Once at boot: reads the tilt trim, remembers the screen orientation,
+    // stores this build's mode (Oculus Go, 30) under "VRSystem", reads
+    // "VRSystem" and "ARSystem" back and shows the mode objects.
     void Init();
+    // The boot decision (once, from the boot loader); logs the loaded XR device.
+    void NactiInitVR();
+    // First matching rule of the boot decision.
+    static VolbaInitVR RozhodniInitVR(const PodminkyInitVR& p, const Nastaveni& nastaveni);
+    // The conditions as the device, the preferences and the mode give them now.
+    static PodminkyInitVR AktualniPodminky();
+    // true: lock to landscape-left; false: restore the orientation from before VR.
+    void OmezOrientaci(bool stav);
+    // Stores "InitVR_Zobrazeno" = 1: the VR introduction is skipped at later starts.
+    static void UlozZobrazeniInitVR();
 
-    // Registers as `instance` and, standing in for the boot system object, runs `Init`.
+    // Registers as `instance`; without a SystemManager on its object (a
+    // stand-in system object) it runs `Init` itself.
     void OnCreate() override;
+    static void Reflect(pf::Fields<VR_System>& f);
+
+private:
+    void NastavVRLogo();
+    void PoNacteniSceny(const std::string& scena);
+    pf::Routine VarovaniPakScena();
+    pf::Routine OrientacePakScena();
 };
 
 inline constexpr pf::EnumEntry<VR_System::VR> kVRNames[] = {
@@ -57,5 +157,8 @@ inline constexpr pf::EnumEntry<VR_System::VR> kVRNames[] = {
     {"OculusQuest", VR_System::VR::OculusQuest},
     {"PicoVR", VR_System::VR::PicoVR}};
 constexpr std::span<const pf::EnumEntry<VR_System::VR>> EnumNames(VR_System::VR) { return kVRNames; }
+
+// The mode stored under a number, or nullopt when no mode has that number.
+std::optional<VR_System::VR> VRZCisla(int32_t cislo);
 
 }  // namespace pondhop

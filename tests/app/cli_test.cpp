@@ -83,10 +83,11 @@ TEST_F(CliTest, HeadlessRunsTheBootSceneAndEndsWithASummary) {
 }
 
 TEST_F(CliTest, TwoRunsWithTheSameArgumentsWriteTheSameLog) {
+    // Each run starts from a fresh data directory: progress stored by the first must not change the second.
     const std::string a = data.Dir() + "/a.log";
     const std::string b = data.Dir() + "/b.log";
-    ASSERT_EQ(RunPondhop("--headless --seconds 2 --seed 7 --log " + a + DataDir()).exitCode, 0);
-    ASSERT_EQ(RunPondhop("--headless --seconds 2 --seed 7 --log " + b + DataDir()).exitCode, 0);
+    ASSERT_EQ(RunPondhop("--headless --seconds 2 --seed 7 --log " + a + " --data-dir " + data.Dir() + "/a").exitCode, 0);
+    ASSERT_EQ(RunPondhop("--headless --seconds 2 --seed 7 --log " + b + " --data-dir " + data.Dir() + "/b").exitCode, 0);
     const std::string logA = ReadFile(a);
     ASSERT_FALSE(logA.empty());
     EXPECT_EQ(WithoutSummary(logA), WithoutSummary(ReadFile(b)));

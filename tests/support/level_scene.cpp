@@ -54,6 +54,8 @@ std::string UrovenObjekty(const UrovenNastaveni& u) {
        {"type": "CharacterController", "settings": {"radius": 0.3, "height": 1}}, {"type": "Animator"},
        {"type": "PlatformOvladani", "settings": {"komponenty": {"controller": "@zabka#CharacterController",
                                                                 "animator": "@zabka#Animator"}}}]},
+    {"name": "Zem", "layer": "Ground", "transform": {"position": [0, -1, 0]},
+     "components": [{"type": "BoxCollider", "settings": {"size": [200, 1, 40]}}]},
     {"name": "Cil", "transform": {"position": [10, 0, 0]}, "components": [
        {"type": "EngineLevel", "settings": {"mod": ")" + u.mod + "\"" +
          (u.levelNastaveni.empty() ? "" : ", " + u.levelNastaveni) + R"(}},

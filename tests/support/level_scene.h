@@ -2,7 +2,8 @@
 // A small level scene for the level-play tests, written into a TempContent:
 // the control object (Engine, PanelManager, NejlepsiSkoreManager,
 // LevelSpousteniIngame), the HUD texts, four panels, the platform manager
-// (@pm), the frog on a capsule at the origin (@zabka), the goal at x = 10,
+// (@pm), the frog on a capsule at the origin (@zabka) standing on a wide
+// ground box (top at y = -0.5), the goal at x = 10,
 // the frog family, the music trigger, one tutorial per slot and one VR
 // steering override per mode.
 

@@ -1,0 +1,79 @@
+#include "session.h"
+
+#include <iostream>
+
+#include "platform/analytics.h"
+#include "platform/device.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/store_service.h"
+
+namespace pondhop {
+
+std::unique_ptr<Session> Session::Start(const Options& o, int& exitCode) {
+    exitCode = 2;
+    if (!o.logFile.empty() && !pf::SetLogFile(o.logFile)) {
+        return nullptr;
+    }
+    auto device = pf::DeviceProfile::ByName(o.device);
+    if (!device) {
+        std::cerr << "pondhop: unknown device \"" << o.device << "\" (headset, phone, tv, desktop)\n";
+        return nullptr;
+    }
+    if (!o.language.empty()) {
+        auto language = pf::LanguageFromCode(o.language);
+        if (!language) {
+            std::cerr << "pondhop: unknown language \"" << o.language << "\"\n";
+            return nullptr;
+        }
+        device->language = *language;
+    }
+    device->isEditor = o.editor;
+    pf::SetDevice(*device);
+    pf::ClearQuitRequest();
+
+    std::unique_ptr<Session> s(new Session());
+    const std::filesystem::path dataDir = o.dataDir.empty() ? pf::DefaultDataDir() : std::filesystem::path(o.dataDir);
+    const std::filesystem::path secret = o.secretFile.empty() ? dataDir / "secret.key" : std::filesystem::path(o.secretFile);
+    s->prefs = pf::PrefDatabase::Open(dataDir, secret);
+    pf::SetCurrentPrefs(s->prefs.get());
+    pf::Analytics::SetDataDir(dataDir);
+    pf::StoreSettings store;
+    store.deepLink = o.deepLink;
+    pf::StoreService::Configure(store);
+
+    std::vector<std::string> errors;
+    s->runtime = pf::Runtime::Create(o.contentDir, o.seed, errors);
+    if (!s->runtime) {
+        for (const auto& e : errors) {
+            pf::Log(e);
+        }
+        exitCode = 1;
+        return nullptr;
+    }
+    if (!o.inputFile.empty()) {
+        auto load = pf::InputTimeline::Load(o.inputFile);
+        if (!load.timeline) {
+            return nullptr;
+        }
+        s->timeline = std::move(load.timeline);
+        s->runtime->GetInput().AddSource(*s->timeline);
+    }
+    exitCode = 0;
+    return s;
+}
+
+void Session::EndRuntime() {
+    if (runtime && timeline) {
+        runtime->GetInput().RemoveSource(*timeline);
+    }
+    runtime.reset();
+}
+
+Session::~Session() {
+    EndRuntime();
+    pf::SetCurrentPrefs(nullptr);
+    pf::SetLogFile("");
+}
+
+}  // namespace pondhop

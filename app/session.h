@@ -1,0 +1,35 @@
+#pragma once
+// What every runner of the game sets up the same way: the log file, the
+// device profile, preferences, analytics, the store, the runtime over the
+// content, and the scripted input timeline of --input.
+
+#include <memory>
+#include <optional>
+
+#include "options.h"
+#include "platform/input_timeline.h"
+#include "platform/prefs.h"
+#include "platform/runtime.h"
+
+namespace pondhop {
+
+class Session {
+public:
+    // nullptr when the options cannot be used; `exitCode` then holds the
+    // runner's exit code (2 for bad arguments, 1 for unusable content).
+    static std::unique_ptr<Session> Start(const Options& options, int& exitCode);
+    ~Session();  // ends the runtime when still running, releases the prefs and the log file
+
+    pf::Runtime& GetRuntime() { return *runtime; }
+    // Detaches the timeline and destroys the runtime (its objects' last hooks
+    // run now), so the runner can log after them.
+    void EndRuntime();
+
+private:
+    Session() = default;
+    std::unique_ptr<pf::PrefDatabase> prefs;
+    std::optional<pf::InputTimeline> timeline;
+    std::unique_ptr<pf::Runtime> runtime;
+};
+
+}  // namespace pondhop

@@ -1,0 +1,124 @@
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <iostream>
+
+#include "commands.h"
+#include "platform/device.h"
+#include "platform/format.h"
+#include "platform/log.h"
+#include "platform/scene_queue.h"
+#include "platform/screen.h"
+#include "render/gl_renderer.h"
+#include "render/sdl_input.h"
+#include "render/window.h"
+#include "session.h"
+
+namespace pondhop {
+
+namespace {
+
+constexpr float kScreenshotStep = 1.f / 60.f;  // the headless clock, so --input timelines line up
+constexpr float kLongestStep = 0.25f;          // (s) a stalled frame counts as no more than this
+constexpr int kScreenshotFrames = 1;           // when --frames is not given
+
+// The number of frames to run; -1 = until the window closes or the game quits.
+int FrameLimit(const Options& o) {
+    if (o.frames >= 0) {
+        return o.frames;
+    }
+    if (o.seconds >= 0) {
+        return static_cast<int>(std::ceil(o.seconds / static_cast<double>(kScreenshotStep) - 1e-9));
+    }
+    return o.screenshot.empty() ? -1 : kScreenshotFrames;
+}
+
+int Play(const Options& o, pf::Window& window, pf::Renderer& renderer, Session& session) {
+    pf::Runtime& runtime = session.GetRuntime();
+    // A screenshot is drawn from the scripted input alone, so it is the same on every machine.
+    const bool live = o.screenshot.empty();
+    pf::SdlInput devices(pf::Device().isHeadsetTarget);
+    if (live) {
+        runtime.GetInput().AddSource(devices);
+    }
+    int width = 0, height = 0;
+    window.DrawableSize(width, height);
+    pf::Screen::SetSize(width, height);
+
+    int exitCode = 0;
+    int ran = 0;
+    const int limit = std::max(FrameLimit(o), o.screenshot.empty() ? -1 : 1);
+    if (!runtime.Boot(o.scene)) {
+        exitCode = 1;
+    } else {
+        auto last = std::chrono::steady_clock::now();
+        bool open = true;
+        while (open && (limit < 0 || ran < limit) && !pf::QuitRequested()) {
+            open = window.PumpEvents([&](const SDL_Event& e) {
+                if (live) {
+                    devices.Queue(e);
+                }
+            });
+            window.DrawableSize(width, height);
+            pf::Screen::SetSize(width, height);
+            devices.SetViewSize(width, height);
+            const auto now = std::chrono::steady_clock::now();
+            const float real = std::chrono::duration<float>(now - last).count();
+            last = now;
+            runtime.Frame(live ? std::clamp(real, 0.f, kLongestStep) : kScreenshotStep);
+            renderer.DrawFrame(width, height);
+            ++ran;
+            if (!live && ran == limit) {
+                const std::string error = pf::WritePng(o.screenshot, width, height, window.ReadPixels(width, height));
+                if (!error.empty()) {
+                    pf::Log("window: " + error);
+                    exitCode = 1;
+                } else {
+                    pf::Log("window: screenshot " + o.screenshot + " (" + std::to_string(width) + "x" +
+                            std::to_string(height) + ") after " + std::to_string(ran) + " frames");
+                }
+            }
+            window.Present();
+        }
+        if (pf::detail::AnySceneLoadFailed()) {
+            exitCode = 1;
+        }
+    }
+    if (live) {
+        runtime.GetInput().RemoveSource(devices);
+    }
+    session.EndRuntime();
+    pf::Log("window: " + std::to_string(ran) + " frames");
+    return exitCode;
+}
+
+}  // namespace
+
+int RunWindow(const Options& o) {
+    pf::WindowSettings settings;
+    settings.allowOffscreen = !o.screenshot.empty();
+    auto opened = pf::Window::Open(settings);
+    if (!opened.window) {
+        if (!o.screenshot.empty()) {
+            std::cerr << "pondhop: cannot take a screenshot: " << opened.error << "\n";
+            return 1;
+        }
+        std::cout << "pondhop: " << opened.error << "; running headless instead\n" << std::flush;
+        return RunHeadless(o);
+    }
+    auto created = pf::CreateGlRenderer(PONDHOP_UI_FONT);
+    if (!created.renderer) {
+        std::cerr << "pondhop: the renderer could not start: " << created.error << "\n";
+        return 1;
+    }
+    int exitCode = 0;
+    auto session = Session::Start(o, exitCode);
+    if (!session) {
+        return exitCode;
+    }
+    return Play(o, *opened.window, *created.renderer, *session);
+}
+
+}  // namespace pondhop

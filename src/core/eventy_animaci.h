@@ -1,0 +1,25 @@
+#pragma once
+// Receiver of the frog model's animation events: the face layer (layer 2 of
+// the frog's animator) on and off, and the slow-fall pose off.
+
+#include "platform/animator.h"
+#include "platform/handle.h"
+#include "platform/object.h"
+#include "platform/reflect.h"
+#include "platform/type_registry.h"
+
+namespace pondhop {
+
+class EventyAnimaci : public pf::Component {
+public:
+    pf::Ref<pf::Animator> animatorZabka;  // the frog's animator
+
+    void VypniMimiku();     // face layer weight 0
+    void ZapniMimiku();     // face layer weight 1
+    void VypniGravitaci();  // the bool "ZmenaGravitace" false
+
+    static void Reflect(pf::Fields<EventyAnimaci>& f);
+    static void Bind(pf::Methods<EventyAnimaci>& m);
+};
+
+}  // namespace pondhop

@@ -1,0 +1,31 @@
+#pragma once
+// The follow camera of toy-car levels. Sits on the camera object, keeps the
+// offset to the car it had at start and eases toward it once per physics
+// step while the car is active and the level has not ended.
+
+#include "platform/handle.h"
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/reflect.h"
+
+namespace pondhop {
+
+class KameraAuto : public pf::Component, public pf::Singleton<KameraAuto> {
+public:
+    struct RychlostNastaveni {
+        float horizontalni = 0.1f;  // easing speeds per axis (1/s); 0 holds that coordinate
+        float vertikalni = 0.f;
+        float dopredna = 6.f;
+        static void Reflect(pf::Fields<RychlostNastaveni>& f);
+    };
+
+    RychlostNastaveni rychlost;
+    pf::Vector3 offset;  // camera position minus car position, measured at start
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnFixedUpdate() override;
+    static void Reflect(pf::Fields<KameraAuto>& f);
+};
+
+}  // namespace pondhop

@@ -1,0 +1,47 @@
+#include "frog/platform_kamera_zmena_omezeni.h"
+
+#include "frog/platform_manager.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+
+namespace pondhop {
+
+void PlatformKameraZmenaOmezeni::Reflect(pf::Fields<PlatformKameraZmenaOmezeni>& f) {
+    f.Add("autoProvadeni", &PlatformKameraZmenaOmezeni::autoProvadeni)
+        .Add("noveOmezeniKamery", &PlatformKameraZmenaOmezeni::noveOmezeniKamery);
+}
+
+void PlatformKameraZmenaOmezeni::OnStart() {
+    PlatformKamera* kamera = PlatformKamera::instance.Get();
+    if (!kamera) {
+        if (autoProvadeni != AutoProvadeni::Vypnuto) {
+            pf::Log("PKZO: \"" + Name() + "\" finds no PlatformKamera; the limits stay");
+        }
+        return;
+    }
+    puvodniOmezeniKamery = kamera->omezeni;
+    if (autoProvadeni == AutoProvadeni::Spusteni) {
+        kamera->omezeni = noveOmezeniKamery;
+    }
+}
+
+bool PlatformKameraZmenaOmezeni::JeHrac(const pf::Collider& other) const {
+    const PlatformManager* pm = PlatformManager::instance.Get();
+    return other.CompareTag(pm ? pm->nastaveni.tagHrace : "Player");
+}
+
+void PlatformKameraZmenaOmezeni::OnTriggerEnter(pf::Collider& other) {
+    PlatformKamera* kamera = PlatformKamera::instance.Get();
+    if (autoProvadeni == AutoProvadeni::Trigger && kamera && JeHrac(other)) {
+        kamera->omezeni = noveOmezeniKamery;
+    }
+}
+
+void PlatformKameraZmenaOmezeni::OnTriggerExit(pf::Collider& other) {
+    PlatformKamera* kamera = PlatformKamera::instance.Get();
+    if (autoProvadeni == AutoProvadeni::Trigger && kamera && JeHrac(other)) {
+        kamera->omezeni = puvodniOmezeniKamery;
+    }
+}
+
+}  // namespace pondhop

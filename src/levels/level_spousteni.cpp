@@ -1,0 +1,89 @@
+#include "levels/level_spousteni.h"
+
+#include "levels/level_manager.h"
+#include "levels/level_system.h"
+#include "platform/format.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "platform/type_registry.h"
+
+namespace pondhop {
+
+void LevelSpousteni::MetaZobrazeni::Reflect(pf::Fields<MetaZobrazeni>& f) {
+    f.Add("meta", &MetaZobrazeni::meta).Add("zobraz", &MetaZobrazeni::zobraz);
+}
+
+void LevelSpousteni::Reflect(pf::Fields<LevelSpousteni>& f) {
+    f.Add("metaZobrazeni", &LevelSpousteni::metaZobrazeni)
+        .Add("cisloLevelu", &LevelSpousteni::cisloLevelu)
+        .Add("skoreText", &LevelSpousteni::skoreText);
+}
+
+void LevelSpousteni::Bind(pf::Methods<LevelSpousteni>& m) { m.Add("Proved", &LevelSpousteni::Proved); }
+
+int LevelSpousteni::LevelSystemIndex() const {
+    const LevelManager* lm = LevelManager::instance.Get();
+    if (!lm) {
+        return 0;
+    }
+    int index = 0;
+    for (size_t i = 0; i < lm->level.size(); ++i) {
+        if (lm->level[i].levelSpousteni.Get() == this) {
+            index = static_cast<int>(i);
+        }
+    }
+    return index;
+}
+
+int LevelSpousteni::NastavStavTlacitka(int predchoziStav) {
+    LevelSystem* ls = LevelSystem::instance.Get();
+    const int index = LevelSystemIndex();
+    if (!ls || index >= static_cast<int>(ls->level.size())) {
+        pf::Log("<color=red>LS: tlacitko " + Name() + " nema zaznam levelu</color>");
+        return 0;
+    }
+    const LevelSystem::Level& zaznam = ls->level[static_cast<size_t>(index)];
+    int stav = LevelSystem::VratStav(zaznam);
+    if (stav == 0 && predchoziStav == 1) {
+        stav = -1;
+    }
+    if (stav == -1) {
+        levelOdemcen = true;
+    } else if (stav == 1) {
+        levelSplnen = true;
+    }
+    if (pf::Text* text = skoreText.Get()) {
+        const float r = zaznam.DosazeneSkore();
+        text->text = r > 0.f ? pf::FloatToText(static_cast<float>(pf::TruncateToInt(r * 10.f)) / 10.f) : "";
+    }
+    return stav;
+}
+
+void LevelSpousteni::NastavStavMety(int dosazenaMeta) {
+    for (const MetaZobrazeni& m : metaZobrazeni) {
+        if (pf::GameObject* objekt = m.zobraz.Get()) {
+            objekt->SetActive(m.meta == dosazenaMeta);
+        }
+    }
+}
+
+void LevelSpousteni::Proved() {
+    if (!levelSplnen && !levelOdemcen) {
+        LevelManager::LevelZamcenDialog();
+        return;
+    }
+    LevelSystem* ls = LevelSystem::instance.Get();
+    if (!ls) {
+        pf::Log("<color=red>LS: chybi LevelSystem, level nespoustim</color>");
+        return;
+    }
+    ls->SetSoucasnyLevelIndex(LevelSystemIndex());
+    const LevelSystem::Level* zaznam = ls->SoucasnyLevel();
+    if (!zaznam) {
+        return;
+    }
+    pf::Log("LS Nastavuji soucasny level: " + zaznam->jmeno);
+    pf::SceneManager::LoadScene(zaznam->jmeno);
+}
+
+}  // namespace pondhop

@@ -1,0 +1,16 @@
+#pragma once
+// Holds the operations the level progress uses; the rest of the component comes with its own subsystem.
+//
+// A counter widget that shows `cislo` out of `cisloMaximum`.
+
+#include "platform/object.h"
+
+namespace pondhop {
+
+class GUIZvetsujHodnotu : public pf::Component {
+public:
+    float cislo = 0.f;         // the value shown
+    float cisloMaximum = 0.f;  // the value it is shown out of
+};
+
+}  // namespace pondhop

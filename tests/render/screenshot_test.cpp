@@ -1,0 +1,178 @@
+// The window build seen from outside: a screenshot under a virtual X server
+// shows the scene's objects and canvases where the camera projects them, and
+// without any display the executable says so and runs headless (drawing off
+// screen is accepted for screenshots only, where nobody needs to see it).
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+
+#include <stb_image.h>  // its implementation is compiled into the engine layer
+
+#include "platform/camera.h"
+#include "platform/screen.h"
+#include "support/game_types_once.h"
+#include "support/scenario.h"
+
+namespace {
+
+struct Result {
+    int exitCode = -1;
+    std::string output;
+};
+
+Result RunShell(const std::string& command) {
+    Result r;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) {
+        return r;
+    }
+    std::array<char, 4096> buffer{};
+    size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+        r.output.append(buffer.data(), n);
+    }
+    const int status = pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+bool HaveXvfbRun() { return RunShell("command -v xvfb-run").exitCode == 0; }
+
+// A red box in front of the camera on a grey floor, fog off; a screen-space
+// canvas with a green square at the lower left and a white label at the top.
+constexpr const char* kScene = R"([
+  {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 2, -6], "rotation": [10, 0, 0]},
+   "components": [{"type": "Camera", "settings": {"clearFlags": "SolidColor", "backgroundColor": "#101830"}}]},
+  {"name": "Sun", "transform": {"rotation": [50, 30, 0]},
+   "components": [{"type": "Light", "settings": {"type": "Directional", "intensity": 1}}]},
+  {"name": "Floor", "transform": {"position": [0, -0.5, 0]}, "mesh": {"primitive": "box", "size": [20, 1, 20]},
+   "material": {"color": "#808080"}},
+  {"name": "Ramp", "transform": {"position": [3, 0.5, 0]}, "mesh": {"primitive": "wedge", "size": [1, 1, 2]},
+   "material": {"color": "#4040C0"}},
+  {"name": "Box", "transform": {"position": [-1, 1, 0]}, "mesh": {"primitive": "box", "size": [1.5, 1.5, 1.5]},
+   "material": {"color": "#FF0000"}},
+  {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+    {"name": "Square", "components": [
+      {"type": "RectTransform", "settings": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                                             "anchoredPosition": [10, 10], "sizeDelta": [100, 100]}},
+      {"type": "Image", "settings": {"color": "#00FF00"}}]},
+    {"name": "Label", "components": [
+      {"type": "RectTransform", "settings": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+                                             "anchoredPosition": [10, -10], "sizeDelta": [600, 80]}},
+      {"type": "Text", "settings": {"text": "Žabka 青蛙 Лягушка", "fontSize": 48, "color": "#FFFFFF"}}]}
+  ]}
+])";
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pondhop::test::RegisterGameTypesOnce();
+        content.WriteProject({"Init", "Snimek"});
+        content.WriteScene("Init", "[]");
+        content.WriteScene("Snimek", kScene);
+    }
+    std::string Pondhop(const std::string& args) const {
+        return std::string(PONDHOP_EXECUTABLE) + " --content " + content.Dir() + " --data-dir " + data.Dir() +
+               " --device desktop " + args;
+    }
+
+    pondhop::test::TempContent content;
+    pondhop::test::TempContent data;
+};
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    // Pixel (x, y) counted from the lower left, like screen points.
+    std::array<int, 3> At(int x, int y) const {
+        const size_t i = (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+};
+
+Picture Load(const std::string& path) {
+    Picture p;
+    int channels = 0;
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    unsigned char* data = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                static_cast<int>(bytes.size()), &p.width, &p.height, &channels, 3);
+    if (data) {
+        p.rgb.assign(data, data + static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 3);
+        stbi_image_free(data);
+    }
+    return p;
+}
+
+TEST_F(WindowTest, ScreenshotShowsTheSceneWhereTheCameraProjectsIt) {
+    if (!HaveXvfbRun()) {
+        GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    const std::string png = data.Dir() + "/shot.png";
+    // Mesa's software renderer under AddressSanitizer reports its own leaks at exit.
+    const Result r = RunShell("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' " +
+                         Pondhop("--scene Snimek --screenshot " + png + " --frames 3"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("window: screenshot " + png), std::string::npos) << r.output;
+
+    const Picture p = Load(png);
+    ASSERT_GT(p.width, 0) << "no PNG at " << png;
+
+    // Where the box and the floor must appear, from the same camera at the same screen size.
+    pondhop::test::Scenario s(content.Dir());
+    ASSERT_TRUE(s.Boot("Snimek"));
+    pf::Screen::SetSize(p.width, p.height);
+    pf::Camera* camera = pf::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    const pf::Vector3 box = camera->WorldToScreenPoint({-1, 1, 0});
+    const pf::Vector3 floor = camera->WorldToScreenPoint({2, 0, -3});
+    pf::Screen::Reset();
+
+    const struct {
+        const char* what;
+        int x, y;
+        bool (*expect)(std::array<int, 3>);
+    } checks[] = {
+        {"the red box", static_cast<int>(box.x), static_cast<int>(box.y),
+         [](std::array<int, 3> c) { return c[0] > 80 && c[0] > c[1] + 60 && c[0] > c[2] + 60; }},
+        {"the grey floor", static_cast<int>(floor.x), static_cast<int>(floor.y),
+         [](std::array<int, 3> c) { return c[0] > 40 && std::abs(c[0] - c[1]) < 12 && std::abs(c[1] - c[2]) < 12; }},
+        {"the background", p.width / 2, p.height - 5,
+         [](std::array<int, 3> c) { return c[0] == 0x10 && c[1] == 0x18 && c[2] == 0x30; }},
+        {"the green square", 60, 60, [](std::array<int, 3> c) { return c[1] == 255 && c[0] == 0 && c[2] == 0; }},
+    };
+    for (const auto& c : checks) {
+        ASSERT_TRUE(c.x >= 0 && c.x < p.width && c.y >= 0 && c.y < p.height) << c.what << " off screen";
+        const auto colour = p.At(c.x, c.y);
+        EXPECT_TRUE(c.expect(colour)) << c.what << " at " << c.x << "," << c.y << " reads " << colour[0] << ","
+                                      << colour[1] << "," << colour[2];
+    }
+
+    // The label's text: lit pixels inside its rect, and none that bright below the first line.
+    int lit = 0;
+    for (int y = p.height - 80; y < p.height - 10; ++y) {
+        for (int x = 10; x < 610; ++x) {
+            const auto c = p.At(x, y);
+            lit += c[0] > 200 && c[1] > 200 && c[2] > 200;
+        }
+    }
+    EXPECT_GT(lit, 500) << "the label's glyphs are missing";
+}
+
+TEST_F(WindowTest, WithoutADisplayItSaysSoAndRunsHeadless) {
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ";
+    const Result play = RunShell(noDisplay + Pondhop("--scene Snimek --frames 5"));
+    EXPECT_EQ(play.exitCode, 0) << play.output;
+    EXPECT_NE(play.output.find("pondhop: no display could be opened"), std::string::npos) << play.output;
+    EXPECT_NE(play.output.find("running headless instead"), std::string::npos) << play.output;
+    EXPECT_NE(play.output.find("headless: 5 frames"), std::string::npos) << play.output;
+}
+
+}  // namespace

@@ -1,0 +1,239 @@
+// The VR camera: this frame's press classification, the controller pointer
+// selecting and activating menu controls by their kind, and the controller
+// side the pointer is attached to.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/input_timeline.h"
+#include "platform/log.h"
+#include "platform/screen.h"
+#include "platform/ui_events.h"
+#include "platform/ui_widgets.h"
+#include "support/scenario.h"
+#include "vr/vr_kamera.h"
+#include "vr/vr_system.h"
+#include "vr_test_support.h"
+
+namespace {
+
+using pondhop::VR_Kamera;
+using pondhop::VR_System;
+
+// The rig (head camera with the reticle, two hand anchors), the adapter, an
+// event system and a world-space menu 2 m ahead: Play Button at x = -1 m,
+// Zvuk Toggle at 0, Zamceno Button (not interactable) at +1 m, Hlasitost
+// Slider (0..5, whole numbers) at y = +0.6 m.
+constexpr const char* kScena = R"([
+  {"name": "Kontroler", "components": [{"type": "VR_Kontroler"}, {"type": "KonfigurujJoystickyNastaveni"}]},
+  {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+  {"name": "Rig", "components": [{"type": "VR_Kamera", "settings": {
+      "kamera": "@hlava#Camera", "reticle": {"canvas": "@reticle#Canvas"},
+      "oculusGO": {"rightHandAnchor": "@prava", "leftHandAnchor": "@leva", "laser": ["@laserPrava", "@laserLeva"]}}}],
+   "children": [
+     {"id": "hlava", "name": "Hlava", "components": [{"type": "Camera"}],
+      "children": [{"id": "reticle", "name": "Reticle", "transform": {"position": [0, 0, 1]},
+                    "components": [{"type": "RectTransform"}, {"type": "Canvas", "settings": {"renderMode": "WorldSpace"}}]}]},
+     {"id": "prava", "name": "RightHandAnchor", "children": [{"id": "laserPrava", "name": "Laser"}]},
+     {"id": "leva", "name": "LeftHandAnchor", "children": [{"id": "laserLeva", "name": "Laser"}]}]},
+  {"name": "Menu", "transform": {"position": [0, 0, 2], "scale": 0.01},
+   "components": [{"type": "RectTransform", "settings": {"sizeDelta": [400, 300]}},
+                  {"type": "Canvas", "settings": {"renderMode": "WorldSpace"}}],
+   "children": [
+     {"name": "Play Button", "components": [{"type": "RectTransform", "settings": {"anchoredPosition": [-100, 0], "sizeDelta": [50, 50]}},
+                                             {"type": "Image"}, {"type": "Button"}]},
+     {"name": "Zvuk", "components": [{"type": "RectTransform", "settings": {"sizeDelta": [50, 50]}},
+                                      {"type": "Image"}, {"type": "Toggle", "settings": {"isOn": false}}]},
+     {"name": "Zamceno", "components": [{"type": "RectTransform", "settings": {"anchoredPosition": [100, 0], "sizeDelta": [50, 50]}},
+                                         {"type": "Image"}, {"type": "Button", "settings": {"interactable": false}}]},
+     {"name": "Hlasitost", "components": [{"type": "RectTransform", "settings": {"anchoredPosition": [0, 60], "sizeDelta": [50, 50]}},
+                                           {"type": "Image"},
+                                           {"type": "Slider", "settings": {"minValue": 0, "maxValue": 5, "wholeNumbers": true, "value": 4}}]}]}
+])";
+
+nlohmann::json Paprsek(float x, float y) {
+    return {{"origin", {x, y, 0}}, {"direction", {0, 0, 1}}};
+}
+
+class VRKameraTest : public ::testing::Test {
+protected:
+    void SetUp() override { pondhop::test::NovyBehVR(); }
+    void TearDown() override { VR_System::vr = VR_System::VR::Vypnuto; }
+
+    void Spust(VR_System::VR mod, const nlohmann::json& udalosti) {
+        VR_System::vr = mod;
+        content.WriteProject({"Init"});
+        content.WriteScene("Init", kScena);
+        scenario = std::make_unique<pondhop::test::Scenario>(content.Dir());
+        ASSERT_TRUE(scenario->Boot("Init"));
+        casovaOsa = std::make_unique<pf::InputTimelineLoad>(
+            pf::InputTimeline::FromJson({{"format", "pondhop-input/1"}, {"events", udalosti}}, "vr.json"));
+        ASSERT_TRUE(casovaOsa->timeline) << (casovaOsa->errors.empty() ? "" : casovaOsa->errors[0]);
+        scenario->Runtime().GetInput().AddSource(*casovaOsa->timeline);
+    }
+
+    VR_Kamera& Kamera() { return *VR_Kamera::instance; }
+    template <class T>
+    T& Ovladac(const char* cesta) {
+        return *pf::Find(cesta)->GetComponent<T>();
+    }
+
+    pondhop::test::TempContent content;
+    std::unique_ptr<pf::InputTimelineLoad> casovaOsa;  // outlives the scenario that reads it
+    std::unique_ptr<pondhop::test::Scenario> scenario;
+};
+
+// One letter per frame: D pressed, N released, H held, - none.
+std::string Stisky(pondhop::test::Scenario& s, VR_Kamera& k, int snimku) {
+    std::string stopa;
+    for (int i = 0; i < snimku; ++i) {
+        s.Step();
+        std::string snimek;
+        snimek += k.StisknutiVRTlacitkaDolu() ? "D" : "";
+        snimek += k.StisknutiVRTlacitkaNahoru() ? "N" : "";
+        snimek += k.StisknutiVRTlacitkaDrzeni() ? "H" : "";
+        stopa += (snimek.empty() ? "-" : snimek) + " ";
+    }
+    return stopa;
+}
+
+TEST_F(VRKameraTest, PressesAreClassifiedDownHeldUpEachForExactlyTheirFrames) {
+    const struct {
+        const char* popis;
+        nlohmann::json udalosti;
+        std::string stopa;
+    } pripady[] = {
+        {"main button tapped",
+         {{{"frame", 3}, {"controller", "One"}, {"press", true}}},
+         "- - DH N - - "},
+        {"trigger held three frames",
+         {{{"frame", 3}, {"controller", "Trigger"}, {"down", true}}, {{"frame", 6}, {"controller", "Trigger"}, {"down", false}}},
+         "- - DH H H N - "},
+        {"back button is no VR press",
+         {{{"frame", 3}, {"controller", "Back"}, {"press", true}}},
+         "- - - - - - - "},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.popis);
+        Spust(VR_System::VR::OculusGo, p.udalosti);
+        EXPECT_EQ(Stisky(*scenario, Kamera(), 7).substr(0, p.stopa.size()), p.stopa);
+        scenario.reset();
+    }
+}
+
+TEST_F(VRKameraTest, PhoneViewerTapsCountOnlyInTheMiddleOfTheScreen) {
+    pondhop::test::NovyBehVR("phone");
+    const float sirka = static_cast<float>(pf::Screen::Width());
+    const struct {
+        float podil;
+        bool stisk;
+    } pripady[] = {{0.05f, false}, {0.5f, true}, {0.95f, false}};
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.podil);
+        Spust(VR_System::VR::GoogleVRTlacitkove,
+              {{{"frame", 3}, {"touch", 0}, {"phase", "began"}, {"position", {sirka * p.podil, 100}}},
+               {{"frame", 4}, {"touch", 0}, {"phase", "ended"}}});
+        const std::string stopa = Stisky(*scenario, Kamera(), 5);
+        EXPECT_EQ(stopa.find('D') != std::string::npos, p.stisk) << stopa;
+        EXPECT_EQ(stopa.find('N') != std::string::npos, p.stisk) << stopa;
+        scenario.reset();
+    }
+}
+
+TEST_F(VRKameraTest, TheControllerPointerClicksButtonsAndTogglesButNotADisabledButton) {
+    Spust(VR_System::VR::OculusGo,
+          {{{"frame", 2}, {"pointerRay", Paprsek(-1.f, 0.f)}},
+           {{"frame", 5}, {"controller", "One"}, {"press", true}},
+           {{"frame", 8}, {"pointerRay", Paprsek(0.f, 0.f)}},
+           {{"frame", 10}, {"controller", "Trigger"}, {"press", true}},
+           {{"frame", 13}, {"pointerRay", Paprsek(1.f, 0.f)}},
+           {{"frame", 15}, {"controller", "One"}, {"press", true}},
+           {{"frame", 18}, {"pointerRay", nullptr}}});
+    int kliky = 0;
+    int zamcene = 0;
+    Ovladac<pf::Button>("Menu/Play Button").onClick.AddListener([&] { ++kliky; });
+    Ovladac<pf::Button>("Menu/Zamceno").onClick.AddListener([&] { ++zamcene; });
+    scenario->Step();
+    Kamera().ZobrazKurzor(true);
+
+    scenario->Step(3);
+    ASSERT_NE(Kamera().SelectableVybrane(), nullptr);
+    EXPECT_EQ(Kamera().SelectableVybrane()->Name(), "Play Button");
+    EXPECT_EQ(pf::EventSystem::Current()->CurrentSelectedGameObject(), pf::Find("Menu/Play Button"));
+    EXPECT_EQ(kliky, 0) << "a button mode waits for the press";
+    scenario->Step(3);
+    EXPECT_EQ(kliky, 1);
+
+    scenario->Step(5);
+    EXPECT_TRUE(Ovladac<pf::Toggle>("Menu/Zvuk").IsOn()) << "the trigger flips the toggle";
+    EXPECT_EQ(kliky, 1);
+
+    scenario->Step(5);
+    EXPECT_EQ(Kamera().SelectableVybrane(), nullptr) << "a control that is not interactable is not selected";
+    EXPECT_EQ(zamcene, 0);
+
+    scenario->Step(3);
+    EXPECT_EQ(Kamera().SelectableVybrane(), nullptr);
+    EXPECT_EQ(pf::EventSystem::Current()->CurrentSelectedGameObject(), nullptr);
+}
+
+TEST_F(VRKameraTest, ASliderStepsByAWholeNumberAndWrapsFromItsMaximum) {
+    Spust(VR_System::VR::OculusGo,
+          {{{"frame", 2}, {"pointerRay", Paprsek(0.f, 0.6f)}},
+           {{"frame", 4}, {"controller", "One"}, {"press", true}},
+           {{"frame", 6}, {"controller", "One"}, {"press", true}}});
+    scenario->Step();
+    Kamera().ZobrazKurzor(true);
+    pf::Slider& hlasitost = Ovladac<pf::Slider>("Menu/Hlasitost");
+    scenario->Step(4);
+    EXPECT_EQ(hlasitost.Value(), 5.f) << "range 5 steps by 1";
+    scenario->Step(2);
+    EXPECT_EQ(hlasitost.Value(), 0.f) << "from the maximum to the minimum";
+}
+
+TEST_F(VRKameraTest, InAButtonlessModeDwellingActivatesAfterTheReticleTime) {
+    Spust(VR_System::VR::GoogleVRBezTlacitek, {{{"frame", 2}, {"pointerRay", Paprsek(-1.f, 0.f)}}});
+    int kliky = 0;
+    Ovladac<pf::Button>("Menu/Play Button").onClick.AddListener([&] { ++kliky; });
+    scenario->Step();
+    Kamera().ZobrazKurzor(true);
+    scenario->StepSeconds(1.9);
+    EXPECT_EQ(kliky, 0);
+    scenario->StepSeconds(0.2);
+    EXPECT_EQ(kliky, 1);
+}
+
+TEST_F(VRKameraTest, ThePointerWaitsForALateControllerAndFollowsItsHand) {
+    Spust(VR_System::VR::OculusGo, {{{"frame", 0}, {"controllerConnected", false}},
+                                    {{"frame", 6}, {"controllerConnected", true}}});
+    pf::LogCapture log;
+    scenario->Step(3);
+    EXPECT_TRUE(log.Contains("VR Kamera [Oculus Go]: Nemam kontroler, cekam ..."));
+    EXPECT_FALSE(Kamera().Init());
+    Kamera().ZobrazKurzor(true);
+    EXPECT_EQ(pf::Find("Rig/Hlava/Reticle")->GetTransform().Parent(), &pf::Find("Rig/Hlava")->GetTransform());
+
+    scenario->Step(5);
+    EXPECT_TRUE(Kamera().Init());
+    EXPECT_TRUE(log.Contains("VR Kamera [Oculus Go]: Mam pravy kontroler"));
+    EXPECT_EQ(Kamera().StranaOvladace(), VR_Kamera::StranaOvladaceNastaveni::Prava);
+    EXPECT_NE(pf::Find("Rig/RightHandAnchor/Reticle"), nullptr) << "the reticle sits on the right hand";
+    EXPECT_NE(pf::Find("Rig/RightHandAnchor/Laser"), nullptr);
+    EXPECT_EQ(pf::Find("Rig/LeftHandAnchor/Laser"), nullptr) << "the beam shows only on the holding hand";
+}
+
+TEST_F(VRKameraTest, WithoutAReticleCanvasThePointerStaysOff) {
+    Spust(VR_System::VR::OculusGo, nlohmann::json::array());
+    Kamera().reticle.canvas = nullptr;
+    pf::LogCapture log;
+    Kamera().ZobrazKurzor(true);
+    EXPECT_TRUE(log.Contains("VR Kurzor nebyl nalezen"));
+    EXPECT_FALSE(Kamera().KurzorZobrazen());
+}
+
+}  // namespace
