@@ -33,8 +33,10 @@ std::unique_ptr<Session> Session::Start(const Options& o, int& exitCode) {
     pf::ClearQuitRequest();
 
     std::unique_ptr<Session> s(new Session());
-    const std::filesystem::path dataDir = o.dataDir.empty() ? pf::DefaultDataDir() : std::filesystem::path(o.dataDir);
-    const std::filesystem::path secret = o.secretFile.empty() ? dataDir / "secret.key" : std::filesystem::path(o.secretFile);
+    const std::filesystem::path dataDir =
+        o.dataDir.empty() ? pf::DefaultDataDir() : std::filesystem::path(o.dataDir);
+    const std::filesystem::path secret =
+        o.secretFile.empty() ? dataDir / "secret.key" : std::filesystem::path(o.secretFile);
     s->prefs = pf::PrefDatabase::Open(dataDir, secret);
     pf::SetCurrentPrefs(s->prefs.get());
     pf::Analytics::SetDataDir(dataDir);

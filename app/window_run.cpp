@@ -6,12 +6,14 @@
 #include <iostream>
 
 #include "commands.h"
+#include "platform/audio.h"
 #include "platform/device.h"
 #include "platform/format.h"
 #include "platform/log.h"
 #include "platform/scene_queue.h"
 #include "platform/screen.h"
 #include "render/gl_renderer.h"
+#include "render/sdl_audio.h"
 #include "render/sdl_input.h"
 #include "render/window.h"
 #include "session.h"
@@ -42,6 +44,12 @@ int Play(const Options& o, pf::Window& window, pf::Renderer& renderer, Session& 
     pf::SdlInput devices(pf::Device().isHeadsetTarget);
     if (live) {
         runtime.GetInput().AddSource(devices);
+        auto audio = pf::OpenSdlAudio();
+        if (audio.output) {
+            pf::SetAudioOutput(std::move(audio.output));
+        } else {
+            pf::Log("window: no sound (" + audio.error + ")");
+        }
     }
     int width = 0, height = 0;
     window.DrawableSize(width, height);
@@ -49,7 +57,7 @@ int Play(const Options& o, pf::Window& window, pf::Renderer& renderer, Session& 
 
     int exitCode = 0;
     int ran = 0;
-    const int limit = std::max(FrameLimit(o), o.screenshot.empty() ? -1 : 1);
+    const int limit = std::max(FrameLimit(o), live ? -1 : 1);  // a screenshot needs one drawn frame
     if (!runtime.Boot(o.scene)) {
         exitCode = 1;
     } else {
@@ -71,7 +79,8 @@ int Play(const Options& o, pf::Window& window, pf::Renderer& renderer, Session& 
             renderer.DrawFrame(width, height);
             ++ran;
             if (!live && ran == limit) {
-                const std::string error = pf::WritePng(o.screenshot, width, height, window.ReadPixels(width, height));
+                const std::string error =
+                    pf::WritePng(o.screenshot, width, height, window.ReadPixels(width, height));
                 if (!error.empty()) {
                     pf::Log("window: " + error);
                     exitCode = 1;
@@ -90,6 +99,7 @@ int Play(const Options& o, pf::Window& window, pf::Renderer& renderer, Session& 
         runtime.GetInput().RemoveSource(devices);
     }
     session.EndRuntime();
+    pf::SetAudioOutput(nullptr);
     pf::Log("window: " + std::to_string(ran) + " frames");
     return exitCode;
 }

@@ -68,8 +68,8 @@ const Glyph& FontAtlas::Get(uint32_t codePoint) {
             g.advance = 0;  // the atlas is full: the glyph stays blank
             return glyphs[codePoint] = g;
         }
-        stbtt_MakeGlyphBitmap(&face->info, pixels.data() + static_cast<size_t>(penY) * kSize + penX, w, h, kSize,
-                              face->scale, face->scale, index);
+        stbtt_MakeGlyphBitmap(&face->info, pixels.data() + static_cast<size_t>(penY) * kSize + penX, w, h,
+                              kSize, face->scale, face->scale, index);
         const float inv = 1.f / kSize;
         g.u0 = static_cast<float>(penX) * inv;
         g.v0 = static_cast<float>(penY) * inv;

@@ -19,7 +19,7 @@ struct Glyph {
 
 class FontAtlas {
 public:
-    static constexpr int kSize = 2048;       // atlas side (pixels)
+    static constexpr int kSize = 2048;          // atlas side (pixels)
     static constexpr float kBakePixels = 48.f;  // glyph height the atlas holds
 
     // nullptr with a log line naming the file when it cannot be read or is not a font.
@@ -29,7 +29,7 @@ public:
     // The glyph of a Unicode code point, rasterised on first use; a full
     // atlas or a code point the font lacks gives the font's missing glyph.
     const Glyph& Get(uint32_t codePoint);
-    float Ascent() const { return ascent; }    // bake pixels above the baseline
+    float Ascent() const { return ascent; }          // bake pixels above the baseline
     float LineHeight() const { return lineHeight; }  // bake pixels
 
     const std::vector<uint8_t>& Pixels() const { return pixels; }

@@ -12,7 +12,9 @@
 #include "platform/render.h"
 #include "platform/screen.h"
 #include "render/gl_math.h"
+#include "render/line_mesh.h"
 #include "render/primitive_mesh.h"
+#include "render/sprite_textures.h"
 #include "render/ui_mesh.h"
 
 namespace pf {
@@ -156,8 +158,8 @@ void Upload(GpuMesh& g, const MeshData& mesh) {
     }
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
-                 GL_DYNAMIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
+                 interleaved.data(), GL_DYNAMIC_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(int32_t)),
                  mesh.triangles.data(), GL_DYNAMIC_DRAW);
     g.indexCount = static_cast<GLsizei>(mesh.triangles.size());
@@ -209,11 +211,14 @@ public:
         glBindBuffer(GL_ARRAY_BUFFER, uiBuffer);
         const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, x)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(UiVertex, x)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, u)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(UiVertex, u)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, r)));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(UiVertex, r)));
 
         const uint8_t white[4] = {255, 255, 255, 255};
         glGenTextures(1, &whiteTexture);
@@ -225,7 +230,8 @@ public:
         glGenTextures(1, &fontTexture);
         glBindTexture(GL_TEXTURE_2D, fontTexture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kSize, FontAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kSize, FontAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     nullptr);
         SetFiltering();
         return true;
     }
@@ -247,16 +253,21 @@ public:
         if (camera) {
             const Transform& t = camera->GetTransform();
             const Mat4 view = Mat4::View(t.Position(), t.Rotation());
-            const Mat4 projection =
-                Mat4::Perspective(camera->fieldOfView, camera->Aspect(), camera->nearClipPlane, camera->farClipPlane);
+            const Mat4 projection = Mat4::Perspective(camera->fieldOfView, camera->Aspect(),
+                                                      camera->nearClipPlane, camera->farClipPlane);
             DrawMeshes(*camera, view, projection);
             glEnable(GL_DEPTH_TEST);
             glDepthMask(GL_FALSE);
-            DrawCanvases(false, projection * view);
+            UiMesh world;
+            AppendLines(t.Position(), world);
+            AppendCanvases(false, world);
+            DrawUi(world, projection * view);
         }
         glDisable(GL_DEPTH_TEST);
-        DrawCanvases(true, Mat4::Pixels(static_cast<float>(std::max(Screen::Width(), 1)),
-                                        static_cast<float>(std::max(Screen::Height(), 1))));
+        UiMesh screen;
+        AppendCanvases(true, screen);
+        DrawUi(screen, Mat4::Pixels(static_cast<float>(std::max(Screen::Width(), 1)),
+                                    static_cast<float>(std::max(Screen::Height(), 1))));
         glDepthMask(GL_TRUE);
     }
 
@@ -271,7 +282,8 @@ private:
     GLint Uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
 
     void SetLightAndFog() {
-        Vector3 toward = Vector3{-0.3f, 1.f, -0.45f}.Normalized();  // a default sun from above, behind the left
+        Vector3 toward =
+            Vector3{-0.3f, 1.f, -0.45f}.Normalized();  // a default sun from above, behind the left
         Color color{0.8f, 0.8f, 0.8f, 1.f};
         for (Light* light : FindObjectsOfType<Light>()) {
             if (light->IsActiveAndEnabled() && light->type == LightType::Directional) {
@@ -351,7 +363,8 @@ private:
             const float normalMatrix[9] = {nx.x, nx.y, nx.z, ny.x, ny.y, ny.z, nz.x, nz.y, nz.z};
             glUniformMatrix4fv(Uniform(meshProgram, "model"), 1, GL_FALSE, model.m.data());
             glUniformMatrix3fv(Uniform(meshProgram, "normalMatrix"), 1, GL_FALSE, normalMatrix);
-            glUniform4f(Uniform(meshProgram, "baseColor"), item.color.r, item.color.g, item.color.b, item.color.a);
+            glUniform4f(Uniform(meshProgram, "baseColor"), item.color.r, item.color.g, item.color.b,
+                        item.color.a);
             glUniform3f(Uniform(meshProgram, "emission"), item.emission.r, item.emission.g, item.emission.b);
             glDepthMask(item.color.a < 1.f ? GL_FALSE : GL_TRUE);
             GpuMesh& mesh = MeshFor(*item.renderer);
@@ -361,19 +374,21 @@ private:
         glDepthMask(GL_TRUE);
     }
 
-    void DrawCanvases(bool screenSpace, const Mat4& viewProjection) {
-        UiMesh mesh;
+    void AppendCanvases(bool screenSpace, UiMesh& mesh) {
         for (Canvas* canvas : DrawnRootCanvases(screenSpace)) {
             AppendCanvas(*canvas, font.get(), mesh);
         }
+    }
+
+    void DrawUi(const UiMesh& mesh, const Mat4& viewProjection) {
         if (mesh.vertices.empty()) {
             return;
         }
         if (font && font->Dirty()) {
             glBindTexture(GL_TEXTURE_2D, fontTexture);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, FontAtlas::kSize, FontAtlas::kSize, GL_RED, GL_UNSIGNED_BYTE,
-                            font->Pixels().data());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, FontAtlas::kSize, FontAtlas::kSize, GL_RED,
+                            GL_UNSIGNED_BYTE, font->Pixels().data());
             font->ClearDirty();
         }
         glUseProgram(uiProgram);
@@ -386,7 +401,12 @@ private:
                      mesh.vertices.data(), GL_STREAM_DRAW);
         for (const UiDraw& d : mesh.draws) {
             const bool text = d.texture == UiTexture::Font;
-            glBindTexture(GL_TEXTURE_2D, text ? fontTexture : whiteTexture);
+            GLuint texture = text ? fontTexture : whiteTexture;
+            if (d.texture == UiTexture::Sprite) {
+                const GLuint picture = sprites.Get(d.sprite);
+                texture = picture ? picture : whiteTexture;
+            }
+            glBindTexture(GL_TEXTURE_2D, texture);
             glUniform1i(Uniform(uiProgram, "coverageOnly"), text ? 1 : 0);
             glDrawArrays(GL_TRIANGLES, d.first, d.count);
         }
@@ -398,6 +418,7 @@ private:
     std::map<ShapeKey, GpuMesh> meshes;
     GpuMesh editable;  // re-filled for each edited grid
     std::unique_ptr<FontAtlas> font;
+    SpriteTextures sprites;
 };
 
 }  // namespace

@@ -76,7 +76,8 @@ void AddRevolution(MeshData& m, const std::vector<ProfilePoint>& profile) {
         for (int s = 0; s <= kRoundSegments; ++s) {
             const float a = 2.f * Mathf::PI * static_cast<float>(s) / kRoundSegments;
             const float c = std::cos(a), sn = std::sin(a);
-            AddVertex(m, {p.radius * c, p.y, p.radius * sn}, {p.normalRadius * c, p.normalY, p.normalRadius * sn});
+            AddVertex(m, {p.radius * c, p.y, p.radius * sn},
+                      {p.normalRadius * c, p.normalY, p.normalRadius * sn});
         }
     }
     const int32_t row = kRoundSegments + 1;

@@ -25,66 +25,113 @@ std::optional<KeyCode> KeyOf(SDL_Scancode s) {
         return offset(KeyCode::F1, s - SDL_SCANCODE_F1);
     }
     switch (s) {
-        case SDL_SCANCODE_0: return KeyCode::Alpha0;
-        case SDL_SCANCODE_UP: return KeyCode::UpArrow;
-        case SDL_SCANCODE_DOWN: return KeyCode::DownArrow;
-        case SDL_SCANCODE_LEFT: return KeyCode::LeftArrow;
-        case SDL_SCANCODE_RIGHT: return KeyCode::RightArrow;
-        case SDL_SCANCODE_SPACE: return KeyCode::Space;
-        case SDL_SCANCODE_RETURN: return KeyCode::Return;
-        case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
-        case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
-        case SDL_SCANCODE_TAB: return KeyCode::Tab;
-        case SDL_SCANCODE_DELETE: return KeyCode::Delete;
-        case SDL_SCANCODE_LSHIFT: return KeyCode::LeftShift;
-        case SDL_SCANCODE_RSHIFT: return KeyCode::RightShift;
-        case SDL_SCANCODE_LCTRL: return KeyCode::LeftControl;
-        case SDL_SCANCODE_RCTRL: return KeyCode::RightControl;
-        case SDL_SCANCODE_LALT: return KeyCode::LeftAlt;
-        case SDL_SCANCODE_RALT: return KeyCode::RightAlt;
-        default: return std::nullopt;
+        case SDL_SCANCODE_0:
+            return KeyCode::Alpha0;
+        case SDL_SCANCODE_UP:
+            return KeyCode::UpArrow;
+        case SDL_SCANCODE_DOWN:
+            return KeyCode::DownArrow;
+        case SDL_SCANCODE_LEFT:
+            return KeyCode::LeftArrow;
+        case SDL_SCANCODE_RIGHT:
+            return KeyCode::RightArrow;
+        case SDL_SCANCODE_SPACE:
+            return KeyCode::Space;
+        case SDL_SCANCODE_RETURN:
+            return KeyCode::Return;
+        case SDL_SCANCODE_ESCAPE:
+            return KeyCode::Escape;
+        case SDL_SCANCODE_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDL_SCANCODE_TAB:
+            return KeyCode::Tab;
+        case SDL_SCANCODE_DELETE:
+            return KeyCode::Delete;
+        case SDL_SCANCODE_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDL_SCANCODE_RSHIFT:
+            return KeyCode::RightShift;
+        case SDL_SCANCODE_LCTRL:
+            return KeyCode::LeftControl;
+        case SDL_SCANCODE_RCTRL:
+            return KeyCode::RightControl;
+        case SDL_SCANCODE_LALT:
+            return KeyCode::LeftAlt;
+        case SDL_SCANCODE_RALT:
+            return KeyCode::RightAlt;
+        default:
+            return std::nullopt;
     }
 }
 
 // SDL's controller buttons as the input map's gamepad buttons (JoystickButton0…9).
 std::optional<int> PadButtonOf(uint8_t b) {
     switch (b) {
-        case SDL_CONTROLLER_BUTTON_A: return 0;
-        case SDL_CONTROLLER_BUTTON_B: return 1;
-        case SDL_CONTROLLER_BUTTON_X: return 2;
-        case SDL_CONTROLLER_BUTTON_Y: return 3;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return 4;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return 5;
-        case SDL_CONTROLLER_BUTTON_BACK: return 6;
-        case SDL_CONTROLLER_BUTTON_START: return 7;
-        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return 8;
-        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return 9;
-        default: return std::nullopt;
+        case SDL_CONTROLLER_BUTTON_A:
+            return 0;
+        case SDL_CONTROLLER_BUTTON_B:
+            return 1;
+        case SDL_CONTROLLER_BUTTON_X:
+            return 2;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return 3;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return 4;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return 5;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return 6;
+        case SDL_CONTROLLER_BUTTON_START:
+            return 7;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            return 8;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            return 9;
+        default:
+            return std::nullopt;
     }
 }
 
 std::optional<GamepadAxis> PadAxisOf(uint8_t a) {
     switch (a) {
-        case SDL_CONTROLLER_AXIS_LEFTX: return GamepadAxis::LeftX;
-        case SDL_CONTROLLER_AXIS_LEFTY: return GamepadAxis::LeftY;
-        case SDL_CONTROLLER_AXIS_RIGHTX: return GamepadAxis::RightX;
-        case SDL_CONTROLLER_AXIS_RIGHTY: return GamepadAxis::RightY;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return GamepadAxis::LeftTrigger;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return GamepadAxis::RightTrigger;
-        default: return std::nullopt;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            return GamepadAxis::LeftX;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            return GamepadAxis::LeftY;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            return GamepadAxis::RightX;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            return GamepadAxis::RightY;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            return GamepadAxis::LeftTrigger;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            return GamepadAxis::RightTrigger;
+        default:
+            return std::nullopt;
     }
 }
 
-float& Axis(RawInput& raw, GamepadAxis a) { return raw.gamepadAxes[static_cast<size_t>(a)]; }
+float& Axis(RawInput& raw, GamepadAxis a) {
+    return raw.gamepadAxes[static_cast<size_t>(a)];
+}
 
 void SetDpad(RawInput& raw, uint8_t button, bool down) {
     const float v = down ? 1.f : 0.f;
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: Axis(raw, GamepadAxis::DpadX) = -v; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: Axis(raw, GamepadAxis::DpadX) = v; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: Axis(raw, GamepadAxis::DpadY) = v; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: Axis(raw, GamepadAxis::DpadY) = -v; break;
-        default: break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            Axis(raw, GamepadAxis::DpadX) = -v;
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            Axis(raw, GamepadAxis::DpadX) = v;
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            Axis(raw, GamepadAxis::DpadY) = v;
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            Axis(raw, GamepadAxis::DpadY) = -v;
+            break;
+        default:
+            break;
     }
 }
 
@@ -111,7 +158,9 @@ SdlInput::~SdlInput() {
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-void SdlInput::Queue(const SDL_Event& event) { pending.push_back(event); }
+void SdlInput::Queue(const SDL_Event& event) {
+    pending.push_back(event);
+}
 
 void SdlInput::SetViewSize(int width, int height) {
     viewWidth = std::max(width, 1);
@@ -141,16 +190,27 @@ int SdlInput::SlotOf(int32_t instanceId) const {
 void SdlInput::ApplyHeadsetKey(int scancode, bool down, RawInput& raw) {
     unsigned bit = 0;
     switch (scancode) {
-        case SDL_SCANCODE_BACKSPACE: SetButton(raw, "Back", down); return;
+        case SDL_SCANCODE_BACKSPACE:
+            SetButton(raw, "Back", down);
+            return;
         case SDL_SCANCODE_T:
             SetButton(raw, "Touchpad", down);
             touchpadPressed = down;
             break;
-        case SDL_SCANCODE_I: bit = 1; break;
-        case SDL_SCANCODE_J: bit = 2; break;
-        case SDL_SCANCODE_K: bit = 4; break;
-        case SDL_SCANCODE_L: bit = 8; break;
-        default: return;
+        case SDL_SCANCODE_I:
+            bit = 1;
+            break;
+        case SDL_SCANCODE_J:
+            bit = 2;
+            break;
+        case SDL_SCANCODE_K:
+            bit = 4;
+            break;
+        case SDL_SCANCODE_L:
+            bit = 8;
+            break;
+        default:
+            return;
     }
     touchpadKeys = down ? touchpadKeys | bit : touchpadKeys & ~bit;
     Vector2 p{((touchpadKeys & 8) ? 1.f : 0.f) - ((touchpadKeys & 2) ? 1.f : 0.f),
@@ -201,7 +261,8 @@ void SdlInput::Apply(const SDL_Event& e, RawInput& raw) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             const int id = static_cast<int>(e.tfinger.fingerId);
-            const Vector2 p{e.tfinger.x * static_cast<float>(viewWidth), (1.f - e.tfinger.y) * static_cast<float>(viewHeight)};
+            const Vector2 p{e.tfinger.x * static_cast<float>(viewWidth),
+                            (1.f - e.tfinger.y) * static_cast<float>(viewHeight)};
             auto it = std::find_if(raw.touches.begin(), raw.touches.end(),
                                    [&](const RawTouch& t) { return t.fingerId == id; });
             if (it == raw.touches.end()) {

@@ -1,5 +1,6 @@
 #include "render/text_layout.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace pf {
@@ -11,7 +12,9 @@ struct Letter {
     Color color;
 };
 
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
 
 // The letters of `text` with their colours; recognised tags are consumed.
 std::vector<Letter> ReadMarkup(const std::string& text, const TextStyle& style) {
@@ -46,8 +49,8 @@ std::vector<Letter> ReadMarkup(const std::string& text, const TextStyle& style) 
 
 }  // namespace
 
-std::vector<PlacedGlyph> LayOutText(const std::string& text, const TextStyle& style, float width, float height,
-                                    FontAtlas& font) {
+std::vector<PlacedGlyph> LayOutText(const std::string& text, const TextStyle& style, float width,
+                                    float height, FontAtlas& font) {
     const std::vector<Letter> letters = ReadMarkup(text, style);
     const float scale = style.fontSize / FontAtlas::kBakePixels;
 
@@ -109,8 +112,8 @@ std::vector<PlacedGlyph> LayOutText(const std::string& text, const TextStyle& st
         for (size_t i = line.begin; i < line.end; ++i) {
             const Glyph& g = font.Get(letters[i].codePoint);
             if (g.x1 > g.x0) {
-                out.push_back({pen + g.x0 * scale, baseline + g.y0 * scale, pen + g.x1 * scale, baseline + g.y1 * scale,
-                               g.u0, g.v1, g.u1, g.v0, letters[i].color});
+                out.push_back({pen + g.x0 * scale, baseline + g.y0 * scale, pen + g.x1 * scale,
+                               baseline + g.y1 * scale, g.u0, g.v1, g.u1, g.v0, letters[i].color});
             }
             pen += g.advance * scale;
         }

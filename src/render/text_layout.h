@@ -27,7 +27,7 @@ struct TextStyle {
     Color color = Color::White;
 };
 
-std::vector<PlacedGlyph> LayOutText(const std::string& text, const TextStyle& style, float width, float height,
-                                    FontAtlas& font);
+std::vector<PlacedGlyph> LayOutText(const std::string& text, const TextStyle& style, float width,
+                                    float height, FontAtlas& font);
 
 }  // namespace pf

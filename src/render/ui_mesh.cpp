@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "render/text_layout.h"
 
@@ -25,31 +26,35 @@ std::optional<RectFrame> FrameOf(const RectTransform& rect) {
         return std::nullopt;
     }
     const auto corners = rect.WorldCorners();  // BL, TL, TR, BR
-    return RectFrame{corners[0], (corners[3] - corners[0]) * (1.f / r.width), (corners[1] - corners[0]) * (1.f / r.height),
-                     r.width, r.height};
+    return RectFrame{corners[0], (corners[3] - corners[0]) * (1.f / r.width),
+                     (corners[1] - corners[0]) * (1.f / r.height), r.width, r.height};
 }
 
 class Writer {
 public:
     explicit Writer(UiMesh& out) : out(out) {}
 
-    void Triangle(UiTexture texture, const UiVertex& a, const UiVertex& b, const UiVertex& c) {
-        if (out.draws.empty() || out.draws.back().texture != texture) {
-            out.draws.push_back({texture, static_cast<int>(out.vertices.size()), 0});
+    // `sprite` names the picture of a Sprite texture.
+    void Triangle(UiTexture texture, const UiVertex& a, const UiVertex& b, const UiVertex& c,
+                  const std::string& sprite = "") {
+        if (out.draws.empty() || out.draws.back().texture != texture || out.draws.back().sprite != sprite) {
+            out.draws.push_back({texture, sprite, static_cast<int>(out.vertices.size()), 0});
         }
         out.vertices.insert(out.vertices.end(), {a, b, c});
         out.draws.back().count += 3;
     }
 
-    void Quad(UiTexture texture, const RectFrame& f, float x0, float y0, float x1, float y1, float u0, float v0,
-              float u1, float v1, Color c) {
+    void Quad(UiTexture texture, const RectFrame& f, float x0, float y0, float x1, float y1, float u0,
+              float v0, float u1, float v1, Color c, const std::string& sprite = "") {
         const UiVertex a = Vertex(f.At(x0, y0), u0, v0, c), b = Vertex(f.At(x0, y1), u0, v1, c);
         const UiVertex d = Vertex(f.At(x1, y1), u1, v1, c), e = Vertex(f.At(x1, y0), u1, v0, c);
-        Triangle(texture, a, b, d);
-        Triangle(texture, a, d, e);
+        Triangle(texture, a, b, d, sprite);
+        Triangle(texture, a, d, e, sprite);
     }
 
-    static UiVertex Vertex(Vector3 p, float u, float v, Color c) { return {p.x, p.y, p.z, u, v, c.r, c.g, c.b, c.a}; }
+    static UiVertex Vertex(Vector3 p, float u, float v, Color c) {
+        return {p.x, p.y, p.z, u, v, c.r, c.g, c.b, c.a};
+    }
 
 private:
     UiMesh& out;
@@ -59,7 +64,8 @@ private:
 Vector2 BorderPoint(const RectFrame& f, float angle) {
     const float dx = std::sin(angle), dy = std::cos(angle);
     const float hw = f.width * 0.5f, hh = f.height * 0.5f;
-    const float t = std::min(std::abs(dx) > 1e-6f ? hw / std::abs(dx) : 1e9f, std::abs(dy) > 1e-6f ? hh / std::abs(dy) : 1e9f);
+    const float t = std::min(std::abs(dx) > 1e-6f ? hw / std::abs(dx) : 1e9f,
+                             std::abs(dy) > 1e-6f ? hh / std::abs(dy) : 1e9f);
     return {hw + dx * t, hh + dy * t};
 }
 
@@ -69,19 +75,24 @@ void AppendImage(const Image& image, const RectFrame& f, Writer& w) {
     if (fill <= 0.f || c.a <= 0.f) {
         return;
     }
+    const std::string& sprite = image.DrawnSprite().path;
+    const UiTexture texture = sprite.empty() ? UiTexture::White : UiTexture::Sprite;
+    // The picture spans the whole rect; a fill shows part of it in place.
+    auto vertex = [&](float x, float y) {
+        return Writer::Vertex(f.At(x, y), x / f.width, 1.f - y / f.height, c);
+    };
     if (image.type != ImageType::Filled || image.fillMethod == FillMethod::Horizontal) {
-        w.Quad(UiTexture::White, f, 0.f, 0.f, f.width * fill, f.height, 0.f, 0.f, 1.f, 1.f, c);
+        w.Quad(texture, f, 0.f, 0.f, f.width * fill, f.height, 0.f, 1.f, fill, 0.f, c, sprite);
     } else if (image.fillMethod == FillMethod::Vertical) {
-        w.Quad(UiTexture::White, f, 0.f, 0.f, f.width, f.height * fill, 0.f, 0.f, 1.f, 1.f, c);
+        w.Quad(texture, f, 0.f, 0.f, f.width, f.height * fill, 0.f, 1.f, 1.f, 1.f - fill, c, sprite);
     } else {
-        const UiVertex centre = Writer::Vertex(f.At(f.width * 0.5f, f.height * 0.5f), 0.5f, 0.5f, c);
+        const UiVertex centre = vertex(f.width * 0.5f, f.height * 0.5f);
         const int steps = std::max(1, static_cast<int>(std::ceil(kRadialSteps * fill)));
         const float end = fill * 2.f * Mathf::PI;
         for (int s = 0; s < steps; ++s) {
             const Vector2 a = BorderPoint(f, end * static_cast<float>(s) / steps);
             const Vector2 b = BorderPoint(f, end * static_cast<float>(s + 1) / steps);
-            w.Triangle(UiTexture::White, centre, Writer::Vertex(f.At(a.x, a.y), 0.f, 0.f, c),
-                       Writer::Vertex(f.At(b.x, b.y), 0.f, 0.f, c));
+            w.Triangle(texture, centre, vertex(a.x, a.y), vertex(b.x, b.y), sprite);
         }
     }
 }
@@ -111,8 +122,11 @@ void AppendObject(GameObject& object, FontAtlas* font, Writer& w) {
                 AppendImage(*image, *frame, w);
             }
             if (const RawImage* raw = object.GetComponent<RawImage>(); raw && raw->Enabled()) {
-                const Color c = raw->DrawnColor();
-                w.Quad(UiTexture::White, *frame, 0.f, 0.f, frame->width, frame->height, 0.f, 0.f, 1.f, 1.f, c);
+                const std::string& picture = raw->texture.path;
+                const UiRect& uv = raw->uvRect;
+                w.Quad(picture.empty() ? UiTexture::White : UiTexture::Sprite, *frame, 0.f, 0.f, frame->width,
+                       frame->height, uv.x, 1.f - uv.y, uv.x + uv.width, 1.f - uv.y - uv.height,
+                       raw->DrawnColor(), picture);
             }
             if (const Text* text = object.GetComponent<Text>(); text && text->Enabled() && font) {
                 AppendText(*text, *frame, *font, w);
@@ -138,7 +152,8 @@ std::vector<Canvas*> DrawnRootCanvases(bool screenSpace) {
             out.push_back(c);
         }
     }
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
-// Canvas graphics turned into textured triangles: images (solid colour,
-// filled horizontally, vertically or radially) and text through a FontAtlas.
+// Canvas graphics turned into textured triangles: images and raw images
+// (their picture tinted by the colour; images filled horizontally, vertically
+// or radially) and text through a FontAtlas. Texture v runs down the picture.
 // Screen-space canvases come out in pixels (origin lower left), world-space
 // ones in world units; the renderer picks the matrix.
 
+#include <string>
 #include <vector>
 
 #include "platform/ui.h"
@@ -17,13 +19,15 @@ struct UiVertex {
     float r, g, b, a;
 };
 
-enum class UiTexture { White, Font };
+// White: untextured colour; Font: the atlas's coverage; Sprite: a picture file.
+enum class UiTexture { White, Font, Sprite };
 
 // A run of triangles sharing one texture, in draw order.
 struct UiDraw {
     UiTexture texture = UiTexture::White;
-    int first = 0;  // vertex index
-    int count = 0;  // vertices (3 per triangle)
+    std::string sprite;  // the picture's asset path, for Sprite
+    int first = 0;       // vertex index
+    int count = 0;       // vertices (3 per triangle)
 };
 
 struct UiMesh {

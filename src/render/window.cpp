@@ -15,7 +15,8 @@ WindowOpenResult Window::Open(const WindowSettings& settings) {
     WindowOpenResult result;
     // Without a display variable SDL would probe every backend, some of which
     // print their own complaints, before settling on drawing off screen.
-    const bool displayNamed = SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY") || SDL_getenv("SDL_VIDEODRIVER");
+    const bool displayNamed =
+        SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY") || SDL_getenv("SDL_VIDEODRIVER");
     if (!displayNamed) {
         if (!settings.allowOffscreen) {
             result.error = "no display could be opened (neither DISPLAY nor WAYLAND_DISPLAY is set)";
@@ -41,8 +42,9 @@ WindowOpenResult Window::Open(const WindowSettings& settings) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     std::unique_ptr<Window> w(new Window());
     w->event = std::make_unique<SDL_Event>();
-    w->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
-                                 settings.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    w->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 settings.width, settings.height,
+                                 SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->window) {
         result.error = std::string("the window could not be created (") + SDL_GetError() + ")";
         return result;
@@ -67,9 +69,13 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool Window::NextEvent() { return SDL_PollEvent(event.get()) != 0; }
+bool Window::NextEvent() {
+    return SDL_PollEvent(event.get()) != 0;
+}
 
-const SDL_Event& Window::CurrentEvent() const { return *event; }
+const SDL_Event& Window::CurrentEvent() const {
+    return *event;
+}
 
 bool Window::HandleOwnEvent() {
     const SDL_Event& e = *event;
@@ -82,9 +88,13 @@ bool Window::HandleOwnEvent() {
     return true;
 }
 
-void Window::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window, &width, &height); }
+void Window::DrawableSize(int& width, int& height) const {
+    SDL_GL_GetDrawableSize(window, &width, &height);
+}
 
-void Window::Present() { SDL_GL_SwapWindow(window); }
+void Window::Present() {
+    SDL_GL_SwapWindow(window);
+}
 
 void Window::ToggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -110,7 +120,8 @@ std::vector<uint8_t> Window::ReadPixels(int width, int height) const {
 }
 
 std::string WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
-    if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+    if (width <= 0 || height <= 0 ||
+        rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
         return "no picture to write";
     }
     if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {

@@ -1,5 +1,7 @@
 #include "game_types.h"
 
+#include "vr/vr_canvas.h"
+#include "vr/vr_dont_destroy.h"
 #include "vr/vr_kamera.h"
 #include "vr/vr_kontroler.h"
 #include "vr/vr_nastaveni.h"
@@ -21,6 +23,8 @@ void RegisterVrComponents(pf::TypeRegistry& r) {
     r.Register<VR_OvladaniOverride>("VR_OvladaniOverride");
     r.Register<VR_OvladaniPozicovani>("VR_OvladaniPozicovani");
     r.Register<VR_SelectableNastaveni>("VR_SelectableNastaveni");
+    r.Register<VR_DontDestroy>("VR_DontDestroy");
+    r.Register<VR_Canvas>("VR_Canvas");
 }
 
 }  // namespace pondhop

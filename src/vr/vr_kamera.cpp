@@ -115,6 +115,8 @@ bool VR_Kamera::TestStisknutiVRTlacitka(TypStisknuti typ) const {
         if (stisk) {
             return true;
         }
+    } else if (VR_Kontroler::HlavniNeboIndex(typ)) {
+        return true;
     }
     if (!VR_System::MamMobilniVR() || pf::Input::TouchCount() == 0) {
         return false;

@@ -110,10 +110,20 @@ void VR_Kontroler::Vzorkuj() {
     primaryIndexDolu = TlacitkoDolu("Trigger");
     primaryIndexNahoru = TlacitkoNahoru("Trigger");
 
-    // Button One; the Go controller reports its touchpad click as "Touchpad" too.
+    // Button One; the hand controller reports its touchpad click as "Touchpad" too.
     hlavniTlacitkoDrzeni = Tlacitko("One") || Tlacitko("Touchpad");
     hlavniTlacitkoDolu = TlacitkoDolu("One") || TlacitkoDolu("Touchpad");
     hlavniTlacitkoNahoru = TlacitkoNahoru("One") || TlacitkoNahoru("Touchpad");
+}
+
+bool VR_Kontroler::HlavniNeboIndex(VR_Kamera::TypStisknuti typ) {
+    switch (typ) {
+        case VR_Kamera::TypStisknuti::Dolu: return TlacitkoDolu("One") || TlacitkoDolu("Touchpad") || TlacitkoDolu("Trigger");
+        case VR_Kamera::TypStisknuti::Nahoru:
+            return TlacitkoNahoru("One") || TlacitkoNahoru("Touchpad") || TlacitkoNahoru("Trigger");
+        case VR_Kamera::TypStisknuti::Drzeni: return Tlacitko("One") || Tlacitko("Touchpad") || Tlacitko("Trigger");
+    }
+    return false;
 }
 
 bool VR_Kontroler::GamepadA(VR_Kamera::TypStisknuti typ) { return Gamepad(pf::KeyCode::JoystickButton0, typ); }

@@ -17,6 +17,7 @@
 #include "platform/xr.h"
 #include "ui/dialog_manager.h"
 #include "ui/gui_lokalizace_manager.h"
+#include "vr/vr_dont_destroy.h"
 #include "vr/vr_kamera.h"
 
 namespace pondhop {
@@ -184,6 +185,9 @@ void VR_Nastaveni::Deaktivace() {
         k->SetActive(true);
     }
     pf::Screen::neverSleep = false;
+    for (VR_DontDestroy* objekt : pf::FindObjectsOfType<VR_DontDestroy>()) {
+        objekt->Deaktivuj();
+    }
     StartRoutine(VRSettingsNastaveni(false));
 }
 

@@ -1,19 +1,28 @@
 #pragma once
-// Holds the operations the steering joystick uses; the rest of the component comes with its own subsystem.
-//
-// Merge Cube positioning: the steering vector the joystick adds in that mode.
+// The Merge Cube positioning source (per-class singleton): the steering
+// vector the joystick adds in that mode. This build has no cube tracking, so
+// the vector stays (0, 0, 0).
 
 #include "platform/handle.h"
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/reflect.h"
 
 namespace pondhop {
 
 class VR_OvladaniPozicovani : public pf::Component, public pf::Singleton<VR_OvladaniPozicovani> {
 public:
+    pf::Ref<pf::Transform> nulovaPozice;  // the rest pose of the cube
+    float rozsah = 10.f;
+    pf::Vector3 offset;
     pf::Vector3 vysledekJoysticku;  // the positioning vector
 
     void OnCreate() override { instance = this; }
+    static void Reflect(pf::Fields<VR_OvladaniPozicovani>& f) {
+        f.Add("nulovaPozice", &VR_OvladaniPozicovani::nulovaPozice)
+            .Add("rozsah", &VR_OvladaniPozicovani::rozsah)
+            .Add("offset", &VR_OvladaniPozicovani::offset);
+    }
 };
 
 }  // namespace pondhop

@@ -101,24 +101,24 @@ public:
     static bool MamOculusQuest() { return vr == VR::OculusQuest; }
     static bool MamPicoVR() { return vr == VR::PicoVR; }
     static bool MamOculus() { return MamOculusRift() || MamOculusGo() || MamOculusQuest(); }
-    // Oculus, Daydream or Pico, or the device model "Lenovo VR-1541F" whatever the mode.
+    // OculusRift/Go/Quest, DaydreamVR or PicoVR, or the device model "Lenovo VR-1541F" whatever the mode.
     static bool MamStandaloneVR();
     static bool MamMergeCube() { return vr == VR::MergeCube; }
     static bool MamMergeCubePhone() { return false; }
     static bool MamMergeCubeVR() { return false; }
 
-    // Oculus Go mode on a headset the runtime reports as a Gear VR.
+    // Mode OculusGo on a headset whose runtime type name contains "GearVR".
     bool RozsireniGearVR() const;
     // A right-hand or left-hand controller is connected.
     bool MamKontroler() const;
-    // The control scheme reports a gamepad in use, or the headset runtime a gamepad.
+    // The control scheme reports a gamepad in use, or a gamepad is connected (a named joystick slot).
     bool MamGamepad() const;
-    // The build supports the Daydream XR device only ("DAYDREAM" once, or
+    // The build supports the "DAYDREAM" XR device only ("DAYDREAM" once, or
     // twice, compared in upper case): leaving VR then quits.
     bool ExkluzivniDaydream() const;
 
     // Once at boot: reads the tilt trim, remembers the screen orientation,
-    // stores this build's mode (Oculus Go, 30) under "VRSystem", reads
+    // stores this build's mode (OculusGo, 30) under "VRSystem", reads
     // "VRSystem" and "ARSystem" back and shows the mode objects.
     void Init();
     // The boot decision (once, from the boot loader); logs the loaded XR device.

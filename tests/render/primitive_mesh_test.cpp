@@ -22,7 +22,8 @@ Bounds BoundsOf(const pf::MeshData& m) {
     return b;
 }
 
-pf::MeshShape Shape(pf::Primitive p, pf::Vector3 size = pf::Vector3::One, float radius = 0.5f, float height = 2.f) {
+pf::MeshShape Shape(pf::Primitive p, pf::Vector3 size = pf::Vector3::One, float radius = 0.5f,
+                    float height = 2.f) {
     pf::MeshShape s;
     s.primitive = p;
     s.size = size;
@@ -70,12 +71,13 @@ TEST(PrimitiveMesh, ExtentsNormalsAndIndices) {
 }
 
 TEST(PrimitiveMesh, NormalsPointAwayFromTheCentre) {
-    for (pf::Primitive p : {pf::Primitive::Box, pf::Primitive::Sphere, pf::Primitive::Capsule, pf::Primitive::Cylinder,
-                            pf::Primitive::Wedge}) {
+    for (pf::Primitive p : {pf::Primitive::Box, pf::Primitive::Sphere, pf::Primitive::Capsule,
+                            pf::Primitive::Cylinder, pf::Primitive::Wedge}) {
         const pf::MeshData m = pf::BuildPrimitiveMesh(Shape(p));
         for (size_t i = 0; i < m.vertices.size(); ++i) {
             // The wedge's centroid sits toward its high end; its bounding centre is outside the slope.
-            const pf::Vector3 centre = p == pf::Primitive::Wedge ? pf::Vector3{0, -1.f / 6, 1.f / 6} : pf::Vector3::Zero;
+            const pf::Vector3 centre =
+                p == pf::Primitive::Wedge ? pf::Vector3{0, -1.f / 6, 1.f / 6} : pf::Vector3::Zero;
             EXPECT_GT(pf::Vector3::Dot(m.normals[i], m.vertices[i] - centre), 0.f)
                 << pf::EnumName(p) << " vertex " << i;
         }

@@ -5,18 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/wait.h>
 
 #include <stb_image.h>  // its implementation is compiled into the engine layer
 
 #include "platform/camera.h"
 #include "platform/screen.h"
+#include "render/window.h"
 #include "support/game_types_once.h"
 #include "support/scenario.h"
 
@@ -43,10 +45,16 @@ Result RunShell(const std::string& command) {
     return r;
 }
 
-bool HaveXvfbRun() { return RunShell("command -v xvfb-run").exitCode == 0; }
+bool HaveXvfbRun() {
+    return RunShell("command -v xvfb-run").exitCode == 0;
+}
 
-// A red box in front of the camera on a grey floor, fog off; a screen-space
-// canvas with a green square at the lower left and a white label at the top.
+// A red box in front of the camera on a grey floor, fog off; an orange
+// upright beam (a line renderer); a cyan sign on a world-space canvas; a
+// screen-space canvas with a green square at the lower left, a picture at the
+// lower right, a quarter-filled yellow bar at the bottom centre and a white
+// label at the top. (A root RectTransform places its object at its anchored
+// position, so the sign's x and y come from there and its z from the transform.)
 constexpr const char* kScene = R"([
   {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 2, -6], "rotation": [10, 0, 0]},
    "components": [{"type": "Camera", "settings": {"clearFlags": "SolidColor", "backgroundColor": "#101830"}}]},
@@ -58,11 +66,26 @@ constexpr const char* kScene = R"([
    "material": {"color": "#4040C0"}},
   {"name": "Box", "transform": {"position": [-1, 1, 0]}, "mesh": {"primitive": "box", "size": [1.5, 1.5, 1.5]},
    "material": {"color": "#FF0000"}},
+  {"name": "Sign", "transform": {"position": [1, 2.2, 1], "scale": [0.01, 0.01, 0.01]},
+   "components": [{"type": "RectTransform", "settings": {"anchoredPosition": [1, 2.2], "sizeDelta": [100, 60]}},
+                  {"type": "Canvas", "settings": {"renderMode": "WorldSpace"}}],
+   "children": [{"name": "Face", "components": [{"type": "RectTransform", "settings": {"sizeDelta": [100, 60]}},
+                                                {"type": "Image", "settings": {"color": "#00FFFF"}}]}]},
+  {"name": "Beam", "components": [{"type": "LineRenderer", "settings": {
+     "positions": [[-4, 0.5, -2], [-4, 3, -2]], "useWorldSpace": true, "width": 0.2, "color": "#FF8000"}}]},
   {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
     {"name": "Square", "components": [
       {"type": "RectTransform", "settings": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
                                              "anchoredPosition": [10, 10], "sizeDelta": [100, 100]}},
       {"type": "Image", "settings": {"color": "#00FF00"}}]},
+    {"name": "Picture", "components": [
+      {"type": "RectTransform", "settings": {"anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0],
+                                             "anchoredPosition": [-10, 10], "sizeDelta": [100, 100]}},
+      {"type": "Image", "settings": {"sprite": "asset:assets/sprites/magenta.png"}}]},
+    {"name": "Bar", "components": [
+      {"type": "RectTransform", "settings": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0],
+                                             "anchoredPosition": [0, 10], "sizeDelta": [200, 40]}},
+      {"type": "Image", "settings": {"color": "#FFFF00", "type": "Filled", "fillAmount": 0.25}}]},
     {"name": "Label", "components": [
       {"type": "RectTransform", "settings": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
                                              "anchoredPosition": [10, -10], "sizeDelta": [600, 80]}},
@@ -77,6 +100,10 @@ protected:
         content.WriteProject({"Init", "Snimek"});
         content.WriteScene("Init", "[]");
         content.WriteScene("Snimek", kScene);
+        std::filesystem::create_directories(content.Dir() + "/assets/sprites");
+        const std::vector<uint8_t> magenta = {255, 0, 255, 255, 255, 0, 255, 255,
+                                              255, 0, 255, 255, 255, 0, 255, 255};
+        ASSERT_EQ(pf::WritePng(content.Dir() + "/assets/sprites/magenta.png", 2, 2, magenta), "");
     }
     std::string Pondhop(const std::string& args) const {
         return std::string(PONDHOP_EXECUTABLE) + " --content " + content.Dir() + " --data-dir " + data.Dir() +
@@ -92,7 +119,8 @@ struct Picture {
     std::vector<uint8_t> rgb;
     // Pixel (x, y) counted from the lower left, like screen points.
     std::array<int, 3> At(int x, int y) const {
-        const size_t i = (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+        const size_t i =
+            (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
         return {rgb[i], rgb[i + 1], rgb[i + 2]};
     }
 };
@@ -102,8 +130,9 @@ Picture Load(const std::string& path) {
     int channels = 0;
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    unsigned char* data = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                                static_cast<int>(bytes.size()), &p.width, &p.height, &channels, 3);
+    unsigned char* data =
+        stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                              static_cast<int>(bytes.size()), &p.width, &p.height, &channels, 3);
     if (data) {
         p.rgb.assign(data, data + static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 3);
         stbi_image_free(data);
@@ -118,7 +147,7 @@ TEST_F(WindowTest, ScreenshotShowsTheSceneWhereTheCameraProjectsIt) {
     const std::string png = data.Dir() + "/shot.png";
     // Mesa's software renderer under AddressSanitizer reports its own leaks at exit.
     const Result r = RunShell("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' " +
-                         Pondhop("--scene Snimek --screenshot " + png + " --frames 3"));
+                              Pondhop("--scene Snimek --screenshot " + png + " --frames 3"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("window: screenshot " + png), std::string::npos) << r.output;
 
@@ -133,6 +162,8 @@ TEST_F(WindowTest, ScreenshotShowsTheSceneWhereTheCameraProjectsIt) {
     ASSERT_NE(camera, nullptr);
     const pf::Vector3 box = camera->WorldToScreenPoint({-1, 1, 0});
     const pf::Vector3 floor = camera->WorldToScreenPoint({2, 0, -3});
+    const pf::Vector3 sign = camera->WorldToScreenPoint({1, 2.2f, 1});
+    const pf::Vector3 beam = camera->WorldToScreenPoint({-4, 2, -2});
     pf::Screen::Reset();
 
     const struct {
@@ -143,16 +174,28 @@ TEST_F(WindowTest, ScreenshotShowsTheSceneWhereTheCameraProjectsIt) {
         {"the red box", static_cast<int>(box.x), static_cast<int>(box.y),
          [](std::array<int, 3> c) { return c[0] > 80 && c[0] > c[1] + 60 && c[0] > c[2] + 60; }},
         {"the grey floor", static_cast<int>(floor.x), static_cast<int>(floor.y),
-         [](std::array<int, 3> c) { return c[0] > 40 && std::abs(c[0] - c[1]) < 12 && std::abs(c[1] - c[2]) < 12; }},
+         [](std::array<int, 3> c) {
+             return c[0] > 40 && std::abs(c[0] - c[1]) < 12 && std::abs(c[1] - c[2]) < 12;
+         }},
+        {"the world-space sign", static_cast<int>(sign.x), static_cast<int>(sign.y),
+         [](std::array<int, 3> c) { return c[0] == 0 && c[1] == 255 && c[2] == 255; }},
+        {"the line's beam", static_cast<int>(beam.x), static_cast<int>(beam.y),
+         [](std::array<int, 3> c) { return c[0] == 255 && c[1] == 128 && c[2] == 0; }},
         {"the background", p.width / 2, p.height - 5,
          [](std::array<int, 3> c) { return c[0] == 0x10 && c[1] == 0x18 && c[2] == 0x30; }},
-        {"the green square", 60, 60, [](std::array<int, 3> c) { return c[1] == 255 && c[0] == 0 && c[2] == 0; }},
+        {"the green square", 60, 60,
+         [](std::array<int, 3> c) { return c[1] == 255 && c[0] == 0 && c[2] == 0; }},
+        {"the picture", p.width - 60, 60,
+         [](std::array<int, 3> c) { return c[0] == 255 && c[1] == 0 && c[2] == 255; }},
+        {"the bar's filled quarter", p.width / 2 - 75, 30,
+         [](std::array<int, 3> c) { return c[0] == 255 && c[1] == 255 && c[2] == 0; }},
+        {"the bar's empty rest", p.width / 2 + 50, 30, [](std::array<int, 3> c) { return c[2] > 40; }},
     };
     for (const auto& c : checks) {
         ASSERT_TRUE(c.x >= 0 && c.x < p.width && c.y >= 0 && c.y < p.height) << c.what << " off screen";
         const auto colour = p.At(c.x, c.y);
-        EXPECT_TRUE(c.expect(colour)) << c.what << " at " << c.x << "," << c.y << " reads " << colour[0] << ","
-                                      << colour[1] << "," << colour[2];
+        EXPECT_TRUE(c.expect(colour)) << c.what << " at " << c.x << "," << c.y << " reads " << colour[0]
+                                      << "," << colour[1] << "," << colour[2];
     }
 
     // The label's text: lit pixels inside its rect, and none that bright below the first line.

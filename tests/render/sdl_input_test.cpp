@@ -41,7 +41,9 @@ pf::RawInput Feed(pf::SdlInput& input, std::initializer_list<SDL_Event> events, 
     return raw;
 }
 
-bool Held(const pf::RawInput& raw, pf::KeyCode key) { return raw.keys.test(static_cast<size_t>(key)); }
+bool Held(const pf::RawInput& raw, pf::KeyCode key) {
+    return raw.keys.test(static_cast<size_t>(key));
+}
 
 TEST(SdlInput, KeysMouseGamepadAndTouch) {
     pf::SdlInput input(false);
@@ -59,8 +61,9 @@ TEST(SdlInput, KeysMouseGamepadAndTouch) {
     finger.tfinger.x = 0.25f;
     finger.tfinger.y = 0.25f;
 
-    pf::RawInput raw = Feed(input, {Key(SDL_SCANCODE_A, true), Key(SDL_SCANCODE_SPACE, true), Key(SDL_SCANCODE_0, true),
-                                    Motion(100, 150, 4, 2), Button(SDL_BUTTON_RIGHT, true), axis, pad, finger});
+    pf::RawInput raw =
+        Feed(input, {Key(SDL_SCANCODE_A, true), Key(SDL_SCANCODE_SPACE, true), Key(SDL_SCANCODE_0, true),
+                     Motion(100, 150, 4, 2), Button(SDL_BUTTON_RIGHT, true), axis, pad, finger});
     EXPECT_TRUE(Held(raw, pf::KeyCode::A));
     EXPECT_TRUE(Held(raw, pf::KeyCode::Space));
     EXPECT_TRUE(Held(raw, pf::KeyCode::Alpha0));
@@ -86,8 +89,9 @@ TEST(SdlInput, KeysMouseGamepadAndTouch) {
 TEST(SdlInput, EmulatedHeadsetController) {
     pf::SdlInput input(true);
     input.SetViewSize(800, 600);
-    pf::RawInput raw = Feed(input, {Button(SDL_BUTTON_LEFT, true), Key(SDL_SCANCODE_BACKSPACE, true),
-                                    Key(SDL_SCANCODE_I, true), Key(SDL_SCANCODE_L, true), Motion(10, 10, 600, 0)});
+    pf::RawInput raw =
+        Feed(input, {Button(SDL_BUTTON_LEFT, true), Key(SDL_SCANCODE_BACKSPACE, true),
+                     Key(SDL_SCANCODE_I, true), Key(SDL_SCANCODE_L, true), Motion(10, 10, 600, 0)});
     EXPECT_TRUE(raw.controller.connected);
     EXPECT_TRUE(raw.controller.buttons.count("Trigger"));
     EXPECT_TRUE(raw.controller.buttons.count("Back"));
@@ -99,8 +103,10 @@ TEST(SdlInput, EmulatedHeadsetController) {
     EXPECT_NEAR(forward.x, 1.f, 1e-4f);
     EXPECT_NEAR(forward.z, 0.f, 1e-4f);
 
-    raw = Feed(input, {Button(SDL_BUTTON_LEFT, false), Key(SDL_SCANCODE_I, false), Key(SDL_SCANCODE_L, false),
-                       Key(SDL_SCANCODE_T, true), Motion(10, 10, 0, 100000)}, raw);
+    raw = Feed(input,
+               {Button(SDL_BUTTON_LEFT, false), Key(SDL_SCANCODE_I, false), Key(SDL_SCANCODE_L, false),
+                Key(SDL_SCANCODE_T, true), Motion(10, 10, 0, 100000)},
+               raw);
     EXPECT_FALSE(raw.controller.buttons.count("Trigger"));
     EXPECT_TRUE(raw.controller.buttons.count("Touchpad"));
     EXPECT_TRUE(raw.controller.touchpadTouched) << "pressing the pad touches it";

@@ -18,7 +18,8 @@ protected:
     }
     void SetUp() override { ASSERT_NE(font, nullptr) << PONDHOP_UI_FONT; }
 
-    static std::vector<pf::PlacedGlyph> Lay(const std::string& text, pf::TextAnchor anchor = pf::TextAnchor::UpperLeft,
+    static std::vector<pf::PlacedGlyph> Lay(const std::string& text,
+                                            pf::TextAnchor anchor = pf::TextAnchor::UpperLeft,
                                             float width = 400.f, float height = 100.f) {
         pf::TextStyle style;
         style.fontSize = 20.f;
@@ -102,7 +103,8 @@ TEST_F(TextLayoutTest, ColourMarkupAndOtherTags) {
     EXPECT_EQ(g[2].color, style.color) << "</color> returns to the text's colour";
 
     style.richText = false;
-    EXPECT_EQ(pf::LayOutText("<b>x</b>", style, 400.f, 100.f, *font).size(), 8u) << "without richText tags are text";
+    EXPECT_EQ(pf::LayOutText("<b>x</b>", style, 400.f, 100.f, *font).size(), 8u)
+        << "without richText tags are text";
 }
 
 TEST_F(TextLayoutTest, LatinCyrillicAndCjkAllHaveGlyphs) {
@@ -110,7 +112,9 @@ TEST_F(TextLayoutTest, LatinCyrillicAndCjkAllHaveGlyphs) {
         const auto codes = pf::DecodeUtf8(text);
         EXPECT_EQ(Lay(text).size(), codes.size()) << text;
     }
-    EXPECT_EQ(pf::DecodeUtf8("a\xff" "b"), (std::vector<uint32_t>{'a', 0xFFFD, 'b'}));
+    EXPECT_EQ(pf::DecodeUtf8("a\xff"
+                             "b"),
+              (std::vector<uint32_t>{'a', 0xFFFD, 'b'}));
     EXPECT_EQ(pf::DecodeUtf8("\xe9\x9d"), (std::vector<uint32_t>{0xFFFD, 0xFFFD})) << "cut short";
 }
 

@@ -17,6 +17,7 @@
 #include "platform/ui_widgets.h"
 #include "support/scenario.h"
 #include "vr/vr_kamera.h"
+#include "vr/vr_kontroler.h"
 #include "vr/vr_system.h"
 #include "vr_test_support.h"
 
@@ -124,6 +125,17 @@ TEST_F(VRKameraTest, PressesAreClassifiedDownHeldUpEachForExactlyTheirFrames) {
         EXPECT_EQ(Stisky(*scenario, Kamera(), 7).substr(0, p.stopa.size()), p.stopa);
         scenario.reset();
     }
+}
+
+TEST_F(VRKameraTest, TheBackButtonIsReportedForTheFrameItWentDown) {
+    Spust(VR_System::VR::OculusGo, {{{"frame", 3}, {"controller", "Back"}, {"down", true}},
+                                    {{"frame", 6}, {"controller", "Back"}, {"down", false}}});
+    std::string stopa;
+    for (int i = 0; i < 7; ++i) {
+        scenario->Step();
+        stopa += pondhop::VR_Kontroler::instance->StisknutiVRTlacitkaZpet() ? "Z" : "-";
+    }
+    EXPECT_EQ(stopa, "--Z----");
 }
 
 TEST_F(VRKameraTest, PhoneViewerTapsCountOnlyInTheMiddleOfTheScreen) {

@@ -52,7 +52,8 @@ protected:
 
     void Spust(VR_System::VR mod, const std::string& rigVeScene = "") {
         VR_System::vr = mod;
-        content.WriteProject({"Scena"});
+        content.WriteProject({"Init", "Scena"});
+        content.WriteScene("Init", "[]");
         content.WriteScene("Scena", Scena(rigVeScene), kSablony);
         scenario = std::make_unique<pondhop::test::Scenario>(content.Dir());
         ASSERT_TRUE(scenario->Boot("Scena"));
@@ -99,8 +100,16 @@ TEST_F(VRNastaveniTest, InVrTheSceneStartsCoveredThenShowsTheModesRigAndTheMenuI
     EXPECT_EQ(pf::Headset::RecentreCount(), 1) << "recentred once per run";
 }
 
+TEST_F(VRNastaveniTest, AVrCanvasTakesTheRigCameraOnceTheRigExists) {
+    Spust(VR_System::VR::OculusGo, R"j({"name": "Napis", "components": [{"type": "RectTransform"},
+        {"type": "Canvas", "settings": {"renderMode": "WorldSpace"}}, {"type": "VR_Canvas"}]},)j");
+    scenario->Step(3);
+    EXPECT_EQ(pf::Find("Napis")->GetComponent<pf::Canvas>()->worldCamera.Get(),
+              pf::Find("Rig Go(Clone)/Hlava")->GetComponent<pf::Camera>());
+}
+
 TEST_F(VRNastaveniTest, ARigAlreadyInTheSceneIsReused) {
-    Spust(VR_System::VR::OculusQuest, R"({"name": "Rig(Clone)", "components": [{"type": "VR_Kamera"}]},)");
+    Spust(VR_System::VR::OculusQuest, R"j({"name": "Rig(Clone)", "components": [{"type": "VR_Kamera"}]},)j");
     scenario->Step(3);
     EXPECT_EQ(Nastaveni().instanceKamera.Get(), pf::Find("Rig(Clone)"));
     EXPECT_EQ(pf::FindObjectsOfType<pondhop::VR_Kamera>().size(), 1u);
@@ -108,8 +117,9 @@ TEST_F(VRNastaveniTest, ARigAlreadyInTheSceneIsReused) {
 
 TEST_F(VRNastaveniTest, FlatModeKeepsTheFlatCameraAndSwitchesTheXrDeviceOff) {
     ASSERT_TRUE(pf::XR::Enabled() || pf::XR::LoadedDeviceName() == "Oculus");
-    Spust(VR_System::VR::Vypnuto);
+    Spust(VR_System::VR::Vypnuto, R"({"name": "Zustava", "components": [{"type": "VR_DontDestroy"}]},)");
     scenario->Step(4);
+    EXPECT_EQ(pf::Find("Zustava"), nullptr) << "objects kept for VR are destroyed by the flat form";
     EXPECT_FALSE(Zakryto());
     EXPECT_FALSE(Nastaveni().init);
     EXPECT_NE(pf::Find("Flat Kamera"), nullptr);

@@ -27,7 +27,7 @@ using pondhop::VR_Ovladani;
 using pondhop::VR_System;
 using Druh = VR_Kontroler::VRKontrolerOvladani;
 
-// The system object (VR_System: forces the Oculus Go mode and reads the
+// The system object (VR_System: forces the OculusGo mode and reads the
 // trim), the adapter with the joystick mapping VR x and y onto its axes, the
 // steering with the head as its head object, and the rig.
 constexpr const char* kScena = R"([

@@ -1,0 +1,52 @@
+#include "render/sprite_textures.h"
+
+#include <epoxy/gl.h>
+
+// A private copy: the engine layer compiles its own for pictures from the web.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_STDIO
+#include <stb_image.h>
+
+#include "platform/assets.h"
+#include "platform/log.h"
+
+namespace pf {
+
+SpriteTextures::~SpriteTextures() {
+    for (const auto& [path, texture] : textures) {
+        if (texture) {
+            glDeleteTextures(1, &texture);
+        }
+    }
+}
+
+unsigned SpriteTextures::Get(const std::string& assetPath) {
+    if (auto it = textures.find(assetPath); it != textures.end()) {
+        return it->second;
+    }
+    GLuint texture = 0;
+    if (const std::vector<uint8_t>* bytes = Assets::Bytes(assetPath)) {
+        int width = 0, height = 0, channels = 0;
+        stbi_uc* pixels = stbi_load_from_memory(bytes->data(), static_cast<int>(bytes->size()), &width,
+                                                &height, &channels, 4);
+        if (!pixels) {
+            Log("Render: " + assetPath + " is not a picture (" + stbi_failure_reason() + ")");
+        } else {
+            glGenTextures(1, &texture);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+            glGenerateMipmap(GL_TEXTURE_2D);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            stbi_image_free(pixels);
+        }
+    }
+    textures[assetPath] = texture;
+    return texture;
+}
+
+}  // namespace pf
