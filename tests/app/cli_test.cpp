@@ -3,37 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 
+#include "support/run_pondhop.h"
 #include "support/scenario.h"
 
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr together
-};
-
-Result RunPondhop(const std::string& arguments) {
-    const std::string command = std::string(PONDHOP_EXECUTABLE) + " " + arguments + " 2>&1";
-    Result r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return r;
-    }
-    std::array<char, 4096> buffer{};
-    size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        r.output.append(buffer.data(), n);
-    }
-    const int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using pondhop::test::RunPondhop;
+using pondhop::test::RunResult;
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path);
@@ -55,7 +34,7 @@ protected:
 };
 
 TEST_F(CliTest, HelpAndBadOptions) {
-    const Result help = RunPondhop("--help");
+    const RunResult help = RunPondhop("--help");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.output.find("pondhop --headless"), std::string::npos);
 
@@ -70,14 +49,14 @@ TEST_F(CliTest, HelpAndBadOptions) {
         {"--headless --scene", "--scene needs a value"},
     };
     for (const auto& b : bad) {
-        const Result r = RunPondhop(DataDir() + " " + b.args);
+        const RunResult r = RunPondhop(DataDir() + " " + b.args);
         EXPECT_EQ(r.exitCode, 2) << b.args;
         EXPECT_NE(r.output.find(b.message), std::string::npos) << b.args << " -> " << r.output;
     }
 }
 
 TEST_F(CliTest, HeadlessRunsTheBootSceneAndEndsWithASummary) {
-    const Result r = RunPondhop("--headless --frames 10" + DataDir());
+    const RunResult r = RunPondhop("--headless --frames 10" + DataDir());
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("headless: 10 frames, 0.167 s simulated"), std::string::npos) << r.output;
 }
@@ -100,24 +79,24 @@ TEST_F(CliTest, AnUnknownOrBrokenStartSceneFails) {
     content.WriteScene("Init", R"([{"name": "SYSTEM"}])");
     content.WriteScene("Broken", R"([{"name": "X", "tag": "Nope"}])");
     const std::string common = " --content " + content.Dir() + DataDir();
-    const Result unknown = RunPondhop("--headless --frames 1 --scene Nowhere" + common);
+    const RunResult unknown = RunPondhop("--headless --frames 1 --scene Nowhere" + common);
     EXPECT_EQ(unknown.exitCode, 1);
     EXPECT_NE(unknown.output.find("scene \"Nowhere\" is not in the build list"), std::string::npos) << unknown.output;
-    const Result broken = RunPondhop("--headless --frames 1 --scene Broken" + common);
+    const RunResult broken = RunPondhop("--headless --frames 1 --scene Broken" + common);
     EXPECT_EQ(broken.exitCode, 1);
     EXPECT_NE(broken.output.find("scenes/Broken.json: object \"X\" \u203a tag: unknown tag \"Nope\""), std::string::npos)
         << broken.output;
 }
 
 TEST_F(CliTest, CheckScenesPassesOnTheGameAndFailsOnBrokenContent) {
-    const Result game = RunPondhop("check-scenes");
+    const RunResult game = RunPondhop("check-scenes");
     EXPECT_EQ(game.exitCode, 0) << game.output;
 
     pondhop::test::TempContent content;
     content.WriteProject({"Init"});
     content.WriteScene("Init", R"([{"name": "A", "layer": "Nope"}])");
     content.Write("templates/Unused.json", R"({"format": "pondhop-template/1", "object": {"name": "U", "tag": "Nope"}})");
-    const Result r = RunPondhop("check-scenes --content " + content.Dir());
+    const RunResult r = RunPondhop("check-scenes --content " + content.Dir());
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.output.find("unknown layer \"Nope\""), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("templates/Unused.json: object \"U\" \u203a tag: unknown tag \"Nope\""), std::string::npos)
@@ -128,10 +107,10 @@ TEST_F(CliTest, CheckScenesPassesOnTheGameAndFailsOnBrokenContent) {
 TEST_F(CliTest, PrefsCommandEditsTheStoresOfADataDirectory) {
     EXPECT_EQ(RunPondhop("prefs set grafika 2" + DataDir()).exitCode, 0);
     EXPECT_EQ(RunPondhop("prefs set Level_1 -1 --secure" + DataDir()).exitCode, 0);
-    const Result get = RunPondhop("prefs get grafika" + DataDir());
+    const RunResult get = RunPondhop("prefs get grafika" + DataDir());
     EXPECT_EQ(get.exitCode, 0);
     EXPECT_NE(get.output.find("2"), std::string::npos);
-    const Result list = RunPondhop("prefs list --secure" + DataDir());
+    const RunResult list = RunPondhop("prefs list --secure" + DataDir());
     EXPECT_NE(list.output.find("Level_1\tint\t-1"), std::string::npos) << list.output;
     EXPECT_EQ(RunPondhop("prefs delete grafika" + DataDir()).exitCode, 0);
     EXPECT_EQ(RunPondhop("prefs get grafika" + DataDir()).exitCode, 1);

@@ -4,36 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
+#include "support/run_pondhop.h"
 #include "support/scenario.h"
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr together
-};
-
-RunResult RunPondhop(const std::string& arguments) {
-    const std::string command = std::string(PONDHOP_EXECUTABLE) + " " + arguments + " 2>&1";
-    RunResult r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return r;
-    }
-    std::array<char, 4096> buffer{};
-    size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        r.output.append(buffer.data(), n);
-    }
-    const int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using pondhop::test::RunPondhop;
+using pondhop::test::RunResult;
 
 TEST(SteeringHeadless, TheSteeringValueFollowsTheScriptedAxisOnceAGamepadIsInUse) {
     pondhop::test::TempContent data;

@@ -1,0 +1,16 @@
+#pragma once
+// Runs the pondhop executable of this build, as a user would from a shell.
+
+#include <string>
+
+namespace pondhop::test {
+
+struct RunResult {
+    int exitCode = -1;   // -1 when it could not run or did not exit normally
+    std::string output;  // stdout and stderr together
+};
+
+// `arguments` are appended to the executable's path as shell words.
+RunResult RunPondhop(const std::string& arguments);
+
+}  // namespace pondhop::test
