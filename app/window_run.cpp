@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <iostream>
 
 #include "commands.h"
@@ -104,6 +107,39 @@ int Play(const Options& o, pf::Window& window, pf::Renderer& renderer, Session& 
     return exitCode;
 }
 
+// Without a display a plain start plays the first level's scripted solution
+// (content/demo/<level>.json), so the main command still shows the game
+// working. It runs on a throw-away data directory: the player's progress and
+// best times are not touched.
+constexpr const char* kDemoLevel = "Platform_01";
+constexpr double kDemoSeconds = 20;
+
+struct Demo {
+    Options options;
+    std::filesystem::path dataDir;
+};
+
+std::optional<Demo> DemoOptions(const Options& o) {
+    const std::string input = o.contentDir + "/demo/" + kDemoLevel + ".json";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(input, ec)) {
+        return std::nullopt;
+    }
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "pondhop-demo-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        return std::nullopt;
+    }
+    Demo d{o, pattern};
+    d.options.scene = kDemoLevel;
+    d.options.inputFile = input;
+    d.options.dataDir = pattern;
+    d.options.secretFile.clear();
+    if (d.options.frames < 0 && d.options.seconds < 0) {
+        d.options.seconds = kDemoSeconds;
+    }
+    return d;
+}
+
 }  // namespace
 
 int RunWindow(const Options& o) {
@@ -114,6 +150,17 @@ int RunWindow(const Options& o) {
         if (!o.screenshot.empty()) {
             std::cerr << "pondhop: cannot take a screenshot: " << opened.error << "\n";
             return 1;
+        }
+        if (o.scene.empty() && o.inputFile.empty()) {
+            if (auto demo = DemoOptions(o)) {
+                std::cout << "pondhop: " << opened.error << "; playing the " << kDemoLevel
+                          << " demo headless instead\n"
+                          << std::flush;
+                const int code = RunHeadless(demo->options);
+                std::error_code ec;
+                std::filesystem::remove_all(demo->dataDir, ec);
+                return code;
+            }
         }
         std::cout << "pondhop: " << opened.error << "; running headless instead\n" << std::flush;
         return RunHeadless(o);

@@ -218,4 +218,12 @@ TEST_F(WindowTest, WithoutADisplayItSaysSoAndRunsHeadless) {
     EXPECT_NE(play.output.find("headless: 5 frames"), std::string::npos) << play.output;
 }
 
+TEST_F(WindowTest, APlainStartWithoutADisplayPlaysTheFirstLevelsDemo) {
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ";
+    const Result play = RunShell(noDisplay + std::string(PONDHOP_EXECUTABLE));
+    EXPECT_EQ(play.exitCode, 0) << play.output;
+    EXPECT_NE(play.output.find("playing the Platform_01 demo headless instead"), std::string::npos) << play.output;
+    EXPECT_NE(play.output.find("[Skore] "), std::string::npos) << play.output;
+}
+
 }  // namespace
