@@ -1,0 +1,210 @@
+// The first level as the window build draws it from the game's own content:
+// after half a second of play the picture shows the frog where the camera
+// projects it, the ground below it and the HUD in its screen rects. Colours
+// of lit meshes are checked as a band of hue, since the renderer shades them.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <stb_image.h>  // its implementation is compiled into the engine layer
+
+#include "platform/camera.h"
+#include "platform/object.h"
+#include "platform/screen.h"
+#include "platform/ui_canvas.h"
+#include "platform/ui_widgets.h"
+#include "support/game_types_once.h"
+#include "support/scenario.h"
+
+namespace {
+
+constexpr int kFrames = 30;  // the screenshot's fixed steps of 1/60 s, matched by the scenario below
+constexpr const char* kLevel = "Platform_01";
+
+using Rgb = std::array<int, 3>;
+
+struct Result {
+    int exitCode = -1;
+    std::string output;
+};
+
+Result RunShell(const std::string& command) {
+    Result r;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) {
+        return r;
+    }
+    std::array<char, 4096> buffer{};
+    size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+        r.output.append(buffer.data(), n);
+    }
+    const int status = pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    // Pixel (x, y) counted from the lower left, like screen points.
+    Rgb At(int x, int y) const {
+        const size_t i =
+            (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+    bool Inside(int x, int y) const { return x >= 0 && x < width && y >= 0 && y < height; }
+    // How many pixels in the box [x0, x1) x [y0, y1), clipped to the picture, pass `test`.
+    template <typename Test>
+    int Count(int x0, int y0, int x1, int y1, Test test) const {
+        int n = 0;
+        for (int y = std::max(y0, 0); y < std::min(y1, height); ++y) {
+            for (int x = std::max(x0, 0); x < std::min(x1, width); ++x) {
+                n += test(At(x, y)) ? 1 : 0;
+            }
+        }
+        return n;
+    }
+};
+
+Picture Load(const std::string& path) {
+    Picture p;
+    int channels = 0;
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    unsigned char* data =
+        stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                              static_cast<int>(bytes.size()), &p.width, &p.height, &channels, 3);
+    if (data) {
+        p.rgb.assign(data, data + static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 3);
+        stbi_image_free(data);
+    }
+    return p;
+}
+
+// The frog's green (#3FA34D) lit or in shade: green clearly above red and blue.
+bool FrogGreen(Rgb c) {
+    return c[1] > 50 && c[1] > c[0] + 25 && c[1] > c[2] + 25;
+}
+// The ground's brown (#7A5230) lit or in shade: red over green over blue.
+bool GroundBrown(Rgb c) {
+    return c[0] > 40 && c[0] > c[1] + 10 && c[1] > c[2] + 5;
+}
+
+Rgb ToRgb(const pf::Color& c) {
+    const auto channel = [](float v) {
+        return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+    };
+    return {channel(c.r), channel(c.g), channel(c.b)};
+}
+
+struct HudImage {
+    std::string name;
+    Rgb colour;
+    int x0, y0, x1, y1;  // screen pixels, inset so edges and antialiasing do not count
+};
+
+TEST(LevelScreenshot, ThePlatformLevelShowsTheFrogTheGroundAndTheHud) {
+    if (RunShell("command -v xvfb-run").exitCode != 0) {
+        GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    pondhop::test::RegisterGameTypesOnce();
+    pondhop::test::TempContent data;
+    const std::string png = data.Dir() + "/level.png";
+    // Mesa's software renderer under AddressSanitizer reports its own leaks at exit.
+    const Result r = RunShell("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' " +
+                              std::string(PONDHOP_EXECUTABLE) + " --content " + PONDHOP_CONTENT_DIR +
+                              " --data-dir " + data.Dir() + " --device desktop --scene " + kLevel +
+                              " --screenshot " + png + " --frames " + std::to_string(kFrames));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const Picture p = Load(png);
+    ASSERT_GT(p.width, 0) << "no PNG at " << png << "\n" << r.output;
+
+    // Not blank: many colours, and neither all sky nor no sky.
+    std::set<int> colours;
+    for (size_t i = 0; i + 2 < p.rgb.size(); i += 3) {
+        colours.insert(p.rgb[i] << 16 | p.rgb[i + 1] << 8 | p.rgb[i + 2]);
+    }
+    const int sky = p.Count(0, 0, p.width, p.height, [](Rgb c) { return c == Rgb{0x9F, 0xD8, 0xF0}; });
+    const int area = p.width * p.height;
+    EXPECT_GT(colours.size(), 50u) << "the picture is nearly flat";
+    EXPECT_GT(sky, area / 20) << "no sky";
+    EXPECT_LT(sky, area * 19 / 20) << "nothing but sky";
+
+    // The same level, the same number of steps, at the picture's size: where things must be.
+    pf::Screen::SetSize(p.width, p.height);
+    pondhop::test::Scenario s(PONDHOP_CONTENT_DIR);
+    ASSERT_TRUE(s.Boot(kLevel));
+    s.Step(kFrames);
+    pf::Camera* camera = pf::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    pf::GameObject* frog = pf::FindWithTag("Player");
+    ASSERT_NE(frog, nullptr);
+    pf::Transform* model = frog->GetTransform().Find("Model");
+    ASSERT_NE(model, nullptr);
+    const pf::Vector3 frogAt = model->Position();
+    const pf::Vector3 frogOnScreen = camera->WorldToScreenPoint(frogAt);
+    // The top of the ground a metre in front of the frog, seen from above: below the frog on screen.
+    const pf::Vector3 groundOnScreen = camera->WorldToScreenPoint({frogAt.x, 0.f, frogAt.z - 1.f});
+    pf::GameObject* score = pf::Find("Canvas/Skore");  // the level's own HUD canvas, not a boot scene's
+    ASSERT_NE(score, nullptr);
+    std::vector<HudImage> hud;
+    for (pf::Image* image :
+         score->GetTransform().Parent()->GetGameObject().GetComponentsInChildren<pf::Image>()) {
+        const pf::Color drawn = image->DrawnColor();
+        if (drawn.a < 1.f) {
+            continue;  // blended over the scene: its colour on screen depends on what is behind
+        }
+        const auto corners = image->GetComponent<pf::RectTransform>()->WorldCorners();
+        hud.push_back({image->GetGameObject().Name(), ToRgb(drawn), static_cast<int>(corners[0].x) + 3,
+                       static_cast<int>(corners[0].y) + 3, static_cast<int>(corners[2].x) - 3,
+                       static_cast<int>(corners[2].y) - 3});
+    }
+    const auto scoreCorners = score->GetComponent<pf::RectTransform>()->WorldCorners();
+    pf::Screen::Reset();
+
+    const int fx = static_cast<int>(frogOnScreen.x), fy = static_cast<int>(frogOnScreen.y);
+    ASSERT_TRUE(p.Inside(fx, fy)) << "the frog projects off screen at " << fx << "," << fy;
+    EXPECT_GT(p.Count(fx - 4, fy - 4, fx + 5, fy + 5, FrogGreen), 20)
+        << "no frog green around " << fx << "," << fy << " (reads " << p.At(fx, fy)[0] << ","
+        << p.At(fx, fy)[1] << "," << p.At(fx, fy)[2] << ")";
+    const int gx = static_cast<int>(groundOnScreen.x), gy = static_cast<int>(groundOnScreen.y);
+    ASSERT_TRUE(p.Inside(gx, gy)) << "the ground projects off screen at " << gx << "," << gy;
+    EXPECT_LT(gy, fy) << "the ground must lie below the frog on screen";
+    EXPECT_GT(p.Count(gx - 4, gy - 4, gx + 5, gy + 5, GroundBrown), 20)
+        << "no ground brown around " << gx << "," << gy << " (reads " << p.At(gx, gy)[0] << ","
+        << p.At(gx, gy)[1] << "," << p.At(gx, gy)[2] << ")";
+
+    // Each opaque HUD image is drawn unlit, so its own colour fills most of its rect (labels cover the rest).
+    ASSERT_FALSE(hud.empty()) << "the level's HUD shows no opaque image";
+    for (const HudImage& h : hud) {
+        // Clipped to the picture: a rect may reach past the screen edge.
+        const int rectArea = std::max(0, std::min(h.x1, p.width) - std::max(h.x0, 0)) *
+                             std::max(0, std::min(h.y1, p.height) - std::max(h.y0, 0));
+        ASSERT_GT(rectArea, 0) << h.name << " has an empty screen rect";
+        const int matching = p.Count(h.x0, h.y0, h.x1, h.y1, [&h](Rgb c) {
+            return std::abs(c[0] - h.colour[0]) <= 3 && std::abs(c[1] - h.colour[1]) <= 3 &&
+                   std::abs(c[2] - h.colour[2]) <= 3;
+        });
+        EXPECT_GT(matching, rectArea / 2)
+            << h.name << " is not drawn in its rect " << h.x0 << "," << h.y0 << " - " << h.x1 << "," << h.y1;
+    }
+
+    // The score line: light glyph pixels in its rect, far brighter than the sky behind them.
+    const int glyphs = p.Count(static_cast<int>(scoreCorners[0].x), static_cast<int>(scoreCorners[0].y),
+                               static_cast<int>(scoreCorners[2].x), static_cast<int>(scoreCorners[2].y),
+                               [](Rgb c) { return c[0] > 220 && c[1] > 220 && c[2] > 220; });
+    EXPECT_GT(glyphs, 100) << "the score text is not drawn";
+}
+
+}  // namespace
