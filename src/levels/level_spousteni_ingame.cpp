@@ -107,6 +107,7 @@ pf::Routine LevelSpousteniIngame::InitCoroutine(pf::Ref<LevelManager> lm) {
     if (!ls) {
         co_return;
     }
+    UkazNaSoucasnouScenu(*ls);
     if (!panely.panelManager) {
         panely.panelManager = pf::FindObjectOfType<PanelManager>();
     }
@@ -129,6 +130,22 @@ pf::Routine LevelSpousteniIngame::InitCoroutine(pf::Ref<LevelManager> lm) {
         }
     }
     co_await pf::NextFrame{};
+}
+
+void LevelSpousteniIngame::UkazNaSoucasnouScenu(LevelSystem& ls) {
+    // A level scene opened without the menu (a development start, the demo)
+    // would otherwise be recorded under whatever level the index last named.
+    const std::string& scena = pf::SceneManager::ActiveSceneName();
+    if (ls.SoucasnyLevel() && ls.SoucasnyLevel()->jmeno == scena) {
+        return;
+    }
+    for (size_t i = 0; i < ls.level.size(); ++i) {
+        if (ls.level[i].jmeno == scena) {
+            ls.SetSoucasnyLevelIndex(static_cast<int>(i));
+            pf::Log("LSI: soucasny level podle sceny " + scena);
+            return;
+        }
+    }
 }
 
 pf::Routine LevelSpousteniIngame::PopisekPoInitu(pf::Ref<LevelManager> lm) {

@@ -25,6 +25,7 @@
 namespace pondhop {
 
 class LevelManager;
+class LevelSystem;
 
 class LevelSpousteniIngame : public pf::Component, public pf::Singleton<LevelSpousteniIngame> {
 public:
@@ -118,6 +119,8 @@ public:
     static void Bind(pf::Methods<LevelSpousteniIngame>& m);
 
 private:
+    // Points the level index at the active scene when it is a level of the registry.
+    void UkazNaSoucasnouScenu(LevelSystem& ls);
     pf::Routine InitCoroutine(pf::Ref<LevelManager> lm);
     pf::Routine PopisekPoInitu(pf::Ref<LevelManager> lm);
     void LevelSplnenBezMety();

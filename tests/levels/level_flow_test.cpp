@@ -92,6 +92,20 @@ TEST_F(LevelFlowTest, ACompletedLevelIsStoredRatedAndUnlocksTheNext) {
     EXPECT_EQ(pf::Prefs().GetInt("LevelSplnenPocitadloAnalytika_L2"), 4);
 }
 
+TEST_F(LevelFlowTest, ALevelSceneOpenedWithoutTheMenuIsRecordedUnderItsOwnLevel) {
+    ZapisHru({"L1", "L2", "L3"});
+    Spust("Init");
+    ASSERT_EQ(LevelSystem::instance->SoucasnyLevelIndex(), 0);
+    pf::SceneManager::LoadScene("L3");  // not through a launcher: the index still names L1
+    scenario->Step(2);
+    EXPECT_EQ(LevelSystem::instance->SoucasnyLevelIndex(), 2);
+    pf::LogCapture log;
+    LevelSpousteniIngame::instance->LevelSplnen(15.f);
+    EXPECT_TRUE(log.Contains("LevelIngame: Level splnen (L3)"));
+    EXPECT_EQ(Stav("L3"), 1);
+    EXPECT_EQ(Stav("L1"), 0);
+}
+
 TEST_F(LevelFlowTest, NextPreviousRestartAndMenuLoadTheirScenes) {
     ZapisHru({"L1", "L2", "L3"});
     pf::SecurePrefs().SetInt("L2", -1);
