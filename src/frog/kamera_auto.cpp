@@ -6,12 +6,6 @@
 
 namespace pondhop {
 
-void KameraAuto::RychlostNastaveni::Reflect(pf::Fields<RychlostNastaveni>& f) {
-    f.Add("horizontalni", &RychlostNastaveni::horizontalni)
-        .Add("vertikalni", &RychlostNastaveni::vertikalni)
-        .Add("dopredna", &RychlostNastaveni::dopredna);
-}
-
 void KameraAuto::Reflect(pf::Fields<KameraAuto>& f) { f.Add("rychlost", &KameraAuto::rychlost); }
 
 void KameraAuto::OnCreate() { instance = this; }
@@ -28,13 +22,7 @@ void KameraAuto::OnFixedUpdate() {
     if (!autoManager || !autoManager->Aktivni() || (engine && engine->KonecHry())) {
         return;
     }
-    const float dt = pf::Time::DeltaTime();
-    const pf::Vector3 cil = autoManager->VratTransform().Position() + offset;
-    pf::Transform& tr = GetTransform();
-    const pf::Vector3 p = tr.Position();
-    tr.SetPosition({pf::Mathf::Lerp(p.x, cil.x, dt * rychlost.horizontalni),
-                    pf::Mathf::Lerp(p.y, cil.y, dt * rychlost.vertikalni),
-                    pf::Mathf::Lerp(p.z, cil.z, dt * rychlost.dopredna)});
+    PriblizKameru(GetTransform(), autoManager->VratTransform().Position() + offset, rychlost, pf::Time::DeltaTime());
 }
 
 }  // namespace pondhop

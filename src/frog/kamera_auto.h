@@ -3,6 +3,7 @@
 // offset to the car it had at start and eases toward it once per physics
 // step while the car is active and the level has not ended.
 
+#include "frog/kamera_osy.h"
 #include "platform/handle.h"
 #include "platform/math.h"
 #include "platform/object.h"
@@ -12,12 +13,7 @@ namespace pondhop {
 
 class KameraAuto : public pf::Component, public pf::Singleton<KameraAuto> {
 public:
-    struct RychlostNastaveni {
-        float horizontalni = 0.1f;  // easing speeds per axis (1/s); 0 holds that coordinate
-        float vertikalni = 0.f;
-        float dopredna = 6.f;
-        static void Reflect(pf::Fields<RychlostNastaveni>& f);
-    };
+    using RychlostNastaveni = RychlostOsy;
 
     RychlostNastaveni rychlost;
     pf::Vector3 offset;  // camera position minus car position, measured at start

@@ -6,12 +6,6 @@
 
 namespace pondhop {
 
-void KameraVor::RychlostNastaveni::Reflect(pf::Fields<RychlostNastaveni>& f) {
-    f.Add("horizontalni", &RychlostNastaveni::horizontalni)
-        .Add("vertikalni", &RychlostNastaveni::vertikalni)
-        .Add("dopredna", &RychlostNastaveni::dopredna);
-}
-
 void KameraVor::Reflect(pf::Fields<KameraVor>& f) {
     f.Add("rychlost", &KameraVor::rychlost).Add("vynutKameru", &KameraVor::vynutKameru);
 }
@@ -33,13 +27,7 @@ void KameraVor::OnLateUpdate() {
     if (((engine && engine->KonecHry()) || !vor->Aktivni()) && !vynutKameru) {
         return;
     }
-    const float dt = pf::Time::DeltaTime();
-    const pf::Vector3 cil = vor->VratTransform().Position() + offset;
-    pf::Transform& tr = GetTransform();
-    const pf::Vector3 p = tr.Position();
-    tr.SetPosition({pf::Mathf::Lerp(p.x, cil.x, dt * rychlost.horizontalni),
-                    pf::Mathf::Lerp(p.y, cil.y, dt * rychlost.vertikalni),
-                    pf::Mathf::Lerp(p.z, cil.z, dt * rychlost.dopredna)});
+    PriblizKameru(GetTransform(), vor->VratTransform().Position() + offset, rychlost, pf::Time::DeltaTime());
 }
 
 }  // namespace pondhop

@@ -3,6 +3,7 @@
 // offset to the raft it had at start and eases toward it each frame while
 // the raft is active and the level has not ended, or always when forced.
 
+#include "frog/kamera_osy.h"
 #include "platform/handle.h"
 #include "platform/math.h"
 #include "platform/object.h"
@@ -12,12 +13,7 @@ namespace pondhop {
 
 class KameraVor : public pf::Component, public pf::Singleton<KameraVor> {
 public:
-    struct RychlostNastaveni {
-        float horizontalni = 0.1f;  // easing speeds per axis (1/s); 0 holds that coordinate
-        float vertikalni = 0.f;
-        float dopredna = 6.f;
-        static void Reflect(pf::Fields<RychlostNastaveni>& f);
-    };
+    using RychlostNastaveni = RychlostOsy;
 
     RychlostNastaveni rychlost;
     bool vynutKameru = false;  // keep following when the raft is inactive or the level has ended

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/run_pondhop.h"
+
 #include <sys/wait.h>
 #include <array>
 #include <cstdio>
@@ -28,21 +30,11 @@ namespace {
 
 const std::string kFixture = std::string(PONDHOP_TEST_FIXTURES) + "/level_play";
 
-std::string RunPondhop(const std::string& arguments) {
-    const std::string command = std::string(PONDHOP_EXECUTABLE) + " " + arguments + " 2>&1";
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return output;
-    }
-    std::array<char, 4096> buffer{};
-    size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        output.append(buffer.data(), n);
-    }
-    const int status = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    return output;
+// The output of a run that must exit normally with 0.
+std::string RunOk(const std::string& arguments) {
+    const pondhop::test::RunResult r = pondhop::test::RunPondhop(arguments);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    return r.output;
 }
 
 // Where `line` occurs in `output` for the `nth` time (0-based), npos if it does not.
@@ -57,7 +49,7 @@ size_t Najdi(const std::string& output, const std::string& line, int nth = 0) {
 TEST(LevelPanelsHeadless, PauseResumeDeathAndRestartRunThroughThePanels) {
     pondhop::test::TempContent data;
     const std::string out =
-        RunPondhop("--headless --seconds 5 --content " + kFixture + " --scene Level_Smrt --input " +
+        RunOk("--headless --seconds 5 --content " + kFixture + " --scene Level_Smrt --input " +
                    kFixture + "/smrt_input.json --data-dir " + data.Dir());
     const size_t start = Najdi(out, "Level_Smrt: start");
     const size_t pauza = Najdi(out, "Level_Smrt: Pauza Panel zobrazen");
@@ -78,7 +70,7 @@ TEST(LevelPanelsHeadless, PauseResumeDeathAndRestartRunThroughThePanels) {
 TEST(LevelPanelsHeadless, TheLevelDonePanelFollowsTheTime) {
     pondhop::test::TempContent data;
     const std::string out =
-        RunPondhop("--headless --seconds 3 --content " + kFixture + " --scene Level_Mouchy --input " +
+        RunOk("--headless --seconds 3 --content " + kFixture + " --scene Level_Mouchy --input " +
                    kFixture + "/input.json --data-dir " + data.Dir());
     const size_t skore = Najdi(out, "[Skore] ");
     const size_t panel = Najdi(out, "Level_Mouchy: Dohrano Panel zobrazen");

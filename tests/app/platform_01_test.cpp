@@ -12,26 +12,20 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "support/run_pondhop.h"
 #include "support/scenario.h"
 
 namespace {
 
+// Runs the executable; its output is appended to `output`, the exit code returned.
+int RunPondhop(const std::string& arguments, std::string& output) {
+    const pondhop::test::RunResult r = pondhop::test::RunPondhop(arguments);
+    output += r.output;
+    return r.exitCode;
+}
+
 const std::string kContent = PONDHOP_CONTENT_DIR;
 
-int RunPondhop(const std::string& arguments, std::string& output) {
-    const std::string command = std::string(PONDHOP_EXECUTABLE) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return -1;
-    }
-    std::array<char, 4096> buffer{};
-    size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        output.append(buffer.data(), n);
-    }
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/run_pondhop.h"
+
 #include <sys/wait.h>
 #include <algorithm>
 #include <array>
@@ -28,31 +30,15 @@
 
 namespace {
 
+using pondhop::test::RunResult;
+using pondhop::test::RunShell;
+
 constexpr int kFrames = 30;  // the screenshot's fixed steps of 1/60 s, matched by the scenario below
 constexpr const char* kLevel = "Platform_01";
 
 using Rgb = std::array<int, 3>;
 
-struct Result {
-    int exitCode = -1;
-    std::string output;
-};
 
-Result RunShell(const std::string& command) {
-    Result r;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) {
-        return r;
-    }
-    std::array<char, 4096> buffer{};
-    size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        r.output.append(buffer.data(), n);
-    }
-    const int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 struct Picture {
     int width = 0, height = 0;
@@ -122,7 +108,7 @@ TEST(LevelScreenshot, ThePlatformLevelShowsTheFrogTheGroundAndTheHud) {
     pondhop::test::TempContent data;
     const std::string png = data.Dir() + "/level.png";
     // Mesa's software renderer under AddressSanitizer reports its own leaks at exit.
-    const Result r = RunShell("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' " +
+    const RunResult r = RunShell("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' " +
                               std::string(PONDHOP_EXECUTABLE) + " --content " + PONDHOP_CONTENT_DIR +
                               " --data-dir " + data.Dir() + " --device desktop --scene " + kLevel +
                               " --screenshot " + png + " --frames " + std::to_string(kFrames));

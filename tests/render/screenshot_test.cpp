@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/run_pondhop.h"
+
 #include <sys/wait.h>
 #include <array>
 #include <cstdio>
@@ -24,26 +26,10 @@
 
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    std::string output;
-};
+using pondhop::test::RunResult;
+using pondhop::test::RunShell;
 
-Result RunShell(const std::string& command) {
-    Result r;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) {
-        return r;
-    }
-    std::array<char, 4096> buffer{};
-    size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        r.output.append(buffer.data(), n);
-    }
-    const int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+
 
 bool HaveXvfbRun() {
     return RunShell("command -v xvfb-run").exitCode == 0;
@@ -146,7 +132,7 @@ TEST_F(WindowTest, ScreenshotShowsTheSceneWhereTheCameraProjectsIt) {
     }
     const std::string png = data.Dir() + "/shot.png";
     // Mesa's software renderer under AddressSanitizer reports its own leaks at exit.
-    const Result r = RunShell("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' " +
+    const RunResult r = RunShell("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' " +
                               Pondhop("--scene Snimek --screenshot " + png + " --frames 3"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("window: screenshot " + png), std::string::npos) << r.output;
@@ -211,7 +197,7 @@ TEST_F(WindowTest, ScreenshotShowsTheSceneWhereTheCameraProjectsIt) {
 
 TEST_F(WindowTest, WithoutADisplayItSaysSoAndRunsHeadless) {
     const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ";
-    const Result play = RunShell(noDisplay + Pondhop("--scene Snimek --frames 5"));
+    const RunResult play = RunShell(noDisplay + Pondhop("--scene Snimek --frames 5"));
     EXPECT_EQ(play.exitCode, 0) << play.output;
     EXPECT_NE(play.output.find("pondhop: no display could be opened"), std::string::npos) << play.output;
     EXPECT_NE(play.output.find("running headless instead"), std::string::npos) << play.output;
@@ -220,7 +206,7 @@ TEST_F(WindowTest, WithoutADisplayItSaysSoAndRunsHeadless) {
 
 TEST_F(WindowTest, APlainStartWithoutADisplayPlaysTheFirstLevelsDemo) {
     const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ";
-    const Result play = RunShell(noDisplay + std::string(PONDHOP_EXECUTABLE));
+    const RunResult play = RunShell(noDisplay + std::string(PONDHOP_EXECUTABLE));
     EXPECT_EQ(play.exitCode, 0) << play.output;
     EXPECT_NE(play.output.find("playing the Platform_01 demo headless instead"), std::string::npos) << play.output;
     EXPECT_NE(play.output.find("[Skore] "), std::string::npos) << play.output;

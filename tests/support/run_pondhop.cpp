@@ -8,9 +8,12 @@
 namespace pondhop::test {
 
 RunResult RunPondhop(const std::string& arguments) {
-    const std::string command = std::string(PONDHOP_EXECUTABLE) + " " + arguments + " 2>&1";
+    return RunShell(std::string(PONDHOP_EXECUTABLE) + " " + arguments);
+}
+
+RunResult RunShell(const std::string& command) {
     RunResult r;
-    FILE* pipe = popen(command.c_str(), "r");
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
     if (!pipe) {
         return r;
     }

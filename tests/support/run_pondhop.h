@@ -1,5 +1,6 @@
 #pragma once
-// Runs the pondhop executable of this build, as a user would from a shell.
+// Runs the pondhop executable of this build (or any command line), as a user
+// would from a shell.
 
 #include <string>
 
@@ -12,5 +13,7 @@ struct RunResult {
 
 // `arguments` are appended to the executable's path as shell words.
 RunResult RunPondhop(const std::string& arguments);
+// Runs a shell command line (stderr merged into the output).
+RunResult RunShell(const std::string& command);
 
 }  // namespace pondhop::test
