@@ -2,9 +2,9 @@
 #include <iostream>
 
 #include "commands.h"
-#include "platform/project.h"
-#include "platform/scene_file.h"
-#include "platform/type_registry.h"
+#include "platform/scene/project.h"
+#include "platform/scene/scene_file.h"
+#include "platform/core/type_registry.h"
 
 namespace pondhop {
 

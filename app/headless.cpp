@@ -3,10 +3,10 @@
 
 #include "commands.h"
 #include "session.h"
-#include "platform/format.h"
-#include "platform/log.h"
-#include "platform/runtime.h"
-#include "platform/scene_queue.h"
+#include "platform/core/format.h"
+#include "platform/core/log.h"
+#include "platform/scene/runtime.h"
+#include "platform/scene/scene_queue.h"
 
 namespace pondhop {
 

@@ -4,7 +4,7 @@
 
 #include "commands.h"
 #include "options.h"
-#include "platform/prefs_cli.h"
+#include "platform/prefs/prefs_cli.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

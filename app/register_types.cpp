@@ -1,6 +1,6 @@
 #include "commands.h"
 #include "game_types.h"
-#include "platform/type_registry.h"
+#include "platform/core/type_registry.h"
 
 namespace pondhop {
 

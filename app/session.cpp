@@ -2,11 +2,11 @@
 
 #include <iostream>
 
-#include "platform/analytics.h"
-#include "platform/device.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/store_service.h"
+#include "platform/services/analytics.h"
+#include "platform/input/device.h"
+#include "platform/core/log.h"
+#include "platform/prefs/prefs.h"
+#include "platform/services/store_service.h"
 
 namespace pondhop {
 

@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "options.h"
-#include "platform/input_timeline.h"
-#include "platform/prefs.h"
-#include "platform/runtime.h"
+#include "platform/input/input_timeline.h"
+#include "platform/prefs/prefs.h"
+#include "platform/scene/runtime.h"
 
 namespace pondhop {
 

@@ -9,12 +9,12 @@
 #include <iostream>
 
 #include "commands.h"
-#include "platform/audio.h"
-#include "platform/device.h"
-#include "platform/format.h"
-#include "platform/log.h"
-#include "platform/scene_queue.h"
-#include "platform/screen.h"
+#include "platform/render/audio.h"
+#include "platform/input/device.h"
+#include "platform/core/format.h"
+#include "platform/core/log.h"
+#include "platform/scene/scene_queue.h"
+#include "platform/render/screen.h"
 #include "render/gl_renderer.h"
 #include "render/sdl_audio.h"
 #include "render/sdl_input.h"

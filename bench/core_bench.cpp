@@ -6,11 +6,11 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "platform/object.h"
-#include "platform/runtime.h"
-#include "platform/scene_file.h"
-#include "platform/time.h"
-#include "platform/type_registry.h"
+#include "platform/core/object.h"
+#include "platform/scene/runtime.h"
+#include "platform/scene/scene_file.h"
+#include "platform/core/time.h"
+#include "platform/core/type_registry.h"
 
 namespace {
 

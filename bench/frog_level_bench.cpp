@@ -11,8 +11,8 @@
 
 #include "frog/platform_ovladani.h"
 #include "game_types.h"
-#include "platform/runtime.h"
-#include "platform/type_registry.h"
+#include "platform/scene/runtime.h"
+#include "platform/core/type_registry.h"
 
 namespace {
 

@@ -17,12 +17,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine_types.h"
-#include "platform/navigation.h"
-#include "platform/navigation_world.h"
-#include "platform/object.h"
-#include "platform/random.h"
-#include "platform/world.h"
+#include "platform/core/engine_types.h"
+#include "platform/navigation/navigation.h"
+#include "platform/navigation/navigation_world.h"
+#include "platform/core/object.h"
+#include "platform/core/random.h"
+#include "platform/core/world.h"
 
 namespace {
 

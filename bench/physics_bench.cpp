@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/physics.h"
-#include "platform/physics_internal.h"
-#include "platform/runtime.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/internal/physics_internal.h"
+#include "platform/scene/runtime.h"
 
 namespace fs = std::filesystem;
 

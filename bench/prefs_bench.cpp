@@ -2,7 +2,7 @@
 // items_per_second is writes (or reads) per second of wall-clock time, since
 // writes wait on the file system.
 
-#include "platform/prefs.h"
+#include "platform/prefs/prefs.h"
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>

@@ -4,7 +4,7 @@
 // First-generation navigation character. Stopping and resuming set the
 // stopped flag of the navigation agent on the same object.
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 namespace pondhop {
 

@@ -1,6 +1,6 @@
 #include "characters/nav_mesh_postava_v2.h"
 
-#include "platform/navigation.h"
+#include "platform/navigation/navigation.h"
 
 namespace pondhop {
 

@@ -5,8 +5,8 @@
 // picked its first target; stopping and resuming set the stopped flag of the
 // navigation agent on the same object.
 
-#include "platform/object.h"
-#include "platform/reflect.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
 
 namespace pondhop {
 

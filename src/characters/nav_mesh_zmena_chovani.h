@@ -4,8 +4,8 @@
 // A behaviour switch of a navigation character; its changes wait while
 // `zapnuto` is false.
 
-#include "platform/object.h"
-#include "platform/reflect.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
 
 namespace pondhop {
 

@@ -3,7 +3,7 @@
 #include "characters/nav_mesh_postava.h"
 #include "characters/nav_mesh_postava_v2.h"
 #include "characters/nav_mesh_zmena_chovani.h"
-#include "platform/type_registry.h"
+#include "platform/core/type_registry.h"
 
 namespace pondhop {
 

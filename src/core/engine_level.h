@@ -6,10 +6,10 @@
 // One per level scene, on the goal object.
 
 #include "core/mod_hry.h"
-#include "platform/handle.h"
-#include "platform/object.h"
-#include "platform/reflect.h"
-#include "platform/routine.h"
+#include "platform/core/handle.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
+#include "platform/core/routine.h"
 
 namespace pondhop {
 

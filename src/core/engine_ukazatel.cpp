@@ -3,9 +3,9 @@
 #include "core/engine.h"
 #include "frog/platform_ovladani.h"
 #include "input/konfiguruj_joysticky_nastaveni.h"
-#include "platform/log.h"
-#include "platform/math.h"
-#include "platform/prefs.h"
+#include "platform/core/log.h"
+#include "platform/core/math.h"
+#include "platform/prefs/prefs.h"
 #include "vehicles/auto_manager.h"
 #include "vehicles/vor_manager.h"
 

@@ -8,11 +8,11 @@
 // steering, or, in a raft level without a frog, the raft's sideways input;
 // it travels `rozsah` UI units from the centre.
 
-#include "platform/handle.h"
-#include "platform/object.h"
-#include "platform/reflect.h"
-#include "platform/ui_canvas.h"
-#include "platform/ui_widgets.h"
+#include "platform/core/handle.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
+#include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace pondhop {
 

@@ -2,7 +2,7 @@
 // The game mode of a level. The member names double as the names of the
 // music collections, so they are used as text exactly as spelled here.
 
-#include "platform/reflect.h"
+#include "platform/core/reflect.h"
 
 namespace pondhop {
 

@@ -2,7 +2,7 @@
 
 #include "core/engine.h"
 #include "frog/platform_ovladani.h"
-#include "platform/random.h"
+#include "platform/core/random.h"
 
 namespace pondhop {
 

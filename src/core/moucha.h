@@ -5,12 +5,12 @@
 // is removed 2 seconds (game time) later. At first enable the flap starts at
 // a random point and the fly may turn by a random angle.
 
-#include "platform/animator.h"
-#include "platform/audio.h"
-#include "platform/handle.h"
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/reflect.h"
+#include "platform/render/animator.h"
+#include "platform/render/audio.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
 #include "vehicles/animace_transform.h"
 
 namespace pondhop {

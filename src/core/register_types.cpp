@@ -6,7 +6,7 @@
 #include "core/eventy_animaci.h"
 #include "core/moucha.h"
 #include "core/zabka_holcicka.h"
-#include "platform/type_registry.h"
+#include "platform/core/type_registry.h"
 
 namespace pondhop {
 

@@ -1,9 +1,9 @@
 #include "core/zabka_holcicka.h"
 
 #include "levels/level_system.h"
-#include "platform/engine_types.h"
-#include "platform/random.h"
-#include "platform/render.h"
+#include "platform/core/engine_types.h"
+#include "platform/core/random.h"
+#include "platform/render/render.h"
 
 namespace pondhop {
 

@@ -1,7 +1,7 @@
 #include "frog/kamera_auto.h"
 
 #include "core/engine.h"
-#include "platform/time.h"
+#include "platform/core/time.h"
 #include "vehicles/auto_manager.h"
 
 namespace pondhop {

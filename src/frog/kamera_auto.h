@@ -4,10 +4,10 @@
 // step while the car is active and the level has not ended.
 
 #include "frog/kamera_osy.h"
-#include "platform/handle.h"
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/reflect.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
 
 namespace pondhop {
 

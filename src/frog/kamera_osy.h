@@ -2,9 +2,9 @@
 // The per-axis easing the car and raft cameras share: each frame (or step)
 // the camera moves toward its target by dt × speed of the way, per axis.
 
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/reflect.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
 
 namespace pondhop {
 

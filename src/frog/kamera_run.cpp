@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "frog/platform_ovladani.h"
-#include "platform/time.h"
+#include "platform/core/time.h"
 
 namespace pondhop {
 

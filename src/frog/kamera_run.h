@@ -4,10 +4,10 @@
 // sideways eased each frame (sideways only while the frog runs, by default),
 // height eased or held at the start offset, the target optionally clamped.
 
-#include "platform/handle.h"
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/reflect.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
 
 namespace pondhop {
 

@@ -1,7 +1,7 @@
 #include "frog/kamera_vor.h"
 
 #include "core/engine.h"
-#include "platform/time.h"
+#include "platform/core/time.h"
 #include "vehicles/vor_manager.h"
 
 namespace pondhop {

@@ -4,10 +4,10 @@
 // the raft is active and the level has not ended, or always when forced.
 
 #include "frog/kamera_osy.h"
-#include "platform/handle.h"
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/reflect.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
 
 namespace pondhop {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "frog/platform_ovladani.h"
-#include "platform/log.h"
-#include "platform/math.h"
-#include "platform/time.h"
+#include "platform/core/log.h"
+#include "platform/core/math.h"
+#include "platform/core/time.h"
 
 namespace pondhop {
 

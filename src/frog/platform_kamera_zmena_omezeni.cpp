@@ -1,8 +1,8 @@
 #include "frog/platform_kamera_zmena_omezeni.h"
 
 #include "frog/platform_manager.h"
-#include "platform/log.h"
-#include "platform/physics.h"
+#include "platform/core/log.h"
+#include "platform/physics/physics.h"
 
 namespace pondhop {
 

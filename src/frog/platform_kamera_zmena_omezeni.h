@@ -5,8 +5,8 @@
 // remembered limits on every exit.
 
 #include "frog/platform_kamera.h"
-#include "platform/object.h"
-#include "platform/reflect.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
 
 namespace pondhop {
 

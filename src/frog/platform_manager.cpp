@@ -5,10 +5,10 @@
 #include "frog/platform_ovladani_zmena_gravitace.h"
 #include "input/konfiguruj_joysticky_nastaveni.h"
 #include "input/ovladani_joystick.h"
-#include "platform/format.h"
-#include "platform/log.h"
-#include "platform/scene.h"
-#include "platform/time.h"
+#include "platform/core/format.h"
+#include "platform/core/log.h"
+#include "platform/scene/scene.h"
+#include "platform/core/time.h"
 #include "vr/vr_kamera.h"
 
 namespace pondhop {

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "frog/typ_aktivace.h"
-#include "platform/handle.h"
-#include "platform/object.h"
-#include "platform/reflect.h"
-#include "platform/routine.h"
-#include "platform/type_registry.h"
-#include "platform/ui_widgets.h"
+#include "platform/core/handle.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
+#include "platform/core/routine.h"
+#include "platform/core/type_registry.h"
+#include "platform/ui/ui_widgets.h"
 #include "ui/panel_manager.h"
 
 namespace pondhop {

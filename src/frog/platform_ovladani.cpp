@@ -4,9 +4,9 @@
 
 #include "input/konfiguruj_joysticky_nastaveni.h"
 #include "input/ovladani_joystick.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/time.h"
+#include "platform/input/input.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "vr/vr_kontroler.h"
 
 namespace pondhop {

@@ -15,15 +15,15 @@
 #include <vector>
 
 #include "frog/platform_ovladani_zmena_gravitace.h"
-#include "platform/animator.h"
-#include "platform/handle.h"
-#include "platform/math.h"
-#include "platform/navigation.h"
-#include "platform/object.h"
-#include "platform/physics.h"
-#include "platform/reflect.h"
-#include "platform/routine.h"
-#include "platform/type_registry.h"
+#include "platform/render/animator.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+#include "platform/navigation/navigation.h"
+#include "platform/core/object.h"
+#include "platform/physics/physics.h"
+#include "platform/core/reflect.h"
+#include "platform/core/routine.h"
+#include "platform/core/type_registry.h"
 
 namespace pondhop {
 

@@ -7,10 +7,10 @@
 
 #include <string>
 
-#include "platform/animator.h"
-#include "platform/handle.h"
-#include "platform/object.h"
-#include "platform/reflect.h"
+#include "platform/render/animator.h"
+#include "platform/core/handle.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
 
 namespace pondhop {
 

@@ -4,9 +4,9 @@
 // the push repeats while the frog is still inside. One push runs per bound at
 // a time. Times count game time.
 
-#include "platform/object.h"
-#include "platform/reflect.h"
-#include "platform/routine.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
+#include "platform/core/routine.h"
 
 namespace pondhop {
 

@@ -2,8 +2,8 @@
 
 #include "frog/platform_manager.h"
 #include "frog/platform_ovladani.h"
-#include "platform/log.h"
-#include "platform/scene.h"
+#include "platform/core/log.h"
+#include "platform/scene/scene.h"
 #include "services/analytics_manager.h"
 
 namespace pondhop {

@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "platform/animator.h"
-#include "platform/handle.h"
-#include "platform/object.h"
-#include "platform/reflect.h"
-#include "platform/routine.h"
+#include "platform/render/animator.h"
+#include "platform/core/handle.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
+#include "platform/core/routine.h"
 #include "settings/zvuk.h"
 
 namespace pondhop {

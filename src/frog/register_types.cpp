@@ -12,7 +12,7 @@
 #include "frog/platform_scena_omezeni.h"
 #include "frog/platform_smrt.h"
 #include "frog/platform_smrt_v2.h"
-#include "platform/type_registry.h"
+#include "platform/core/type_registry.h"
 
 namespace pondhop {
 

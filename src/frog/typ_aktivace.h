@@ -1,7 +1,7 @@
 #pragma once
 // How a player controller first becomes active. Note the spaced values.
 
-#include "platform/reflect.h"
+#include "platform/core/reflect.h"
 
 namespace pondhop {
 

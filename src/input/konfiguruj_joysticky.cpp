@@ -1,7 +1,7 @@
 #include "input/konfiguruj_joysticky.h"
 
 #include "input/konfiguruj_joysticky_nastaveni.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "ui/panel_manager.h"
 #include "vr/vr_nastaveni.h"
 #include "vr/vr_system.h"

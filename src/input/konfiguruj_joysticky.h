@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/handle.h"
-#include "platform/object.h"
-#include "platform/reflect.h"
-#include "platform/ui_widgets.h"
+#include "platform/core/handle.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace pondhop {
 

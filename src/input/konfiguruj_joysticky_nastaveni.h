@@ -14,9 +14,9 @@
 
 #include <cstdint>
 
-#include "platform/handle.h"
-#include "platform/object.h"
-#include "platform/routine.h"
+#include "platform/core/handle.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
 
 namespace pondhop {
 

@@ -3,8 +3,8 @@
 // it sits on a root object (kept across scene loads). The panel manager
 // switches it per panel: false while a panel hides and locks the pointer.
 
-#include "platform/handle.h"
-#include "platform/object.h"
+#include "platform/core/handle.h"
+#include "platform/core/object.h"
 
 namespace pondhop {
 

@@ -2,7 +2,7 @@
 // Easing rates shared by the joystick sources: an interpolation fraction per
 // second (frame time × rate, cut to 0..1) toward the target and back to zero.
 
-#include "platform/reflect.h"
+#include "platform/core/reflect.h"
 
 namespace pondhop {
 

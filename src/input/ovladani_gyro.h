@@ -4,9 +4,9 @@
 // The gyro steering source: whether it steers and its tilt vector (each
 // component -1..1).
 
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/reflect.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
 
 namespace pondhop {
 

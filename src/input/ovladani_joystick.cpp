@@ -1,7 +1,7 @@
 #include "input/ovladani_joystick.h"
 
-#include "platform/format.h"
-#include "platform/log.h"
+#include "platform/core/format.h"
+#include "platform/core/log.h"
 #include "vr/vr_ovladani.h"
 #include "vr/vr_ovladani_pozicovani.h"
 #include "vr/vr_system.h"

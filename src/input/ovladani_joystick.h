@@ -15,10 +15,10 @@
 #include "input/ovladani_joystick_klavesy.h"
 #include "input/ovladani_joystick_mys.h"
 #include "input/ovladani_joystick_touch.h"
-#include "platform/handle.h"
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/reflect.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
 
 namespace pondhop {
 

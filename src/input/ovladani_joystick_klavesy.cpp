@@ -2,8 +2,8 @@
 
 #include "input/konfiguruj_joysticky_nastaveni.h"
 #include "input/ovladani_joystick.h"
-#include "platform/input.h"
-#include "platform/time.h"
+#include "platform/input/input.h"
+#include "platform/core/time.h"
 
 namespace pondhop {
 

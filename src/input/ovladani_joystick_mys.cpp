@@ -2,9 +2,9 @@
 
 #include "input/ovladani_joystick.h"
 #include "input/platformy_manager.h"
-#include "platform/input.h"
-#include "platform/screen.h"
-#include "platform/time.h"
+#include "platform/input/input.h"
+#include "platform/render/screen.h"
+#include "platform/core/time.h"
 
 namespace pondhop {
 

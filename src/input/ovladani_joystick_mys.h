@@ -9,9 +9,9 @@
 #include <string>
 
 #include "input/lerp_rychlost.h"
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/reflect.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
 
 namespace pondhop {
 

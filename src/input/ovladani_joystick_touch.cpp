@@ -2,11 +2,11 @@
 
 #include "input/ovladani_joystick.h"
 #include "input/podil.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/screen.h"
-#include "platform/time.h"
-#include "platform/ui_events.h"
+#include "platform/input/input.h"
+#include "platform/core/log.h"
+#include "platform/render/screen.h"
+#include "platform/core/time.h"
+#include "platform/ui/ui_events.h"
 #include "vr/vr_system.h"
 
 namespace pondhop {

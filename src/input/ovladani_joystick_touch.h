@@ -11,11 +11,11 @@
 #include <span>
 
 #include "input/lerp_rychlost.h"
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/reflect.h"
-#include "platform/ui_canvas.h"
-#include "platform/ui_widgets.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
+#include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace pondhop {
 

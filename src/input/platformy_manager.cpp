@@ -3,9 +3,9 @@
 #include <string>
 
 #include "levels/nacti_scenu_init.h"
-#include "platform/device.h"
-#include "platform/log.h"
-#include "platform/scene.h"
+#include "platform/input/device.h"
+#include "platform/core/log.h"
+#include "platform/scene/scene.h"
 #include "services/analytics_manager.h"
 
 namespace pondhop {

@@ -9,10 +9,10 @@
 #include <span>
 #include <string_view>
 
-#include "platform/handle.h"
-#include "platform/object.h"
-#include "platform/reflect.h"
-#include "platform/routine.h"
+#include "platform/core/handle.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
+#include "platform/core/routine.h"
 #include "vr/vr_system.h"
 
 namespace pondhop {

@@ -9,7 +9,7 @@
 #include "input/ovladani_joystick_mys.h"
 #include "input/ovladani_joystick_touch.h"
 #include "input/platformy_manager.h"
-#include "platform/type_registry.h"
+#include "platform/core/type_registry.h"
 
 namespace pondhop {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Keeps its object (a root object) alive across scene loads.
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 namespace pondhop {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "levels/level_system.h"
-#include "platform/device.h"
-#include "platform/format.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/scene.h"
-#include "platform/type_registry.h"
+#include "platform/input/device.h"
+#include "platform/core/format.h"
+#include "platform/core/log.h"
+#include "platform/prefs/prefs.h"
+#include "platform/scene/scene.h"
+#include "platform/core/type_registry.h"
 #include "scores/skore_manager.h"
 #include "services/reklama_reward_manager.h"
 #include "ui/dialog_manager.h"

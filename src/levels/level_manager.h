@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "levels/level_spousteni.h"
-#include "platform/event.h"
-#include "platform/handle.h"
-#include "platform/object.h"
-#include "platform/reflect.h"
-#include "platform/type_registry.h"
-#include "platform/routine.h"
-#include "platform/ui_widgets.h"
+#include "platform/core/event.h"
+#include "platform/core/handle.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
+#include "platform/core/type_registry.h"
+#include "platform/core/routine.h"
+#include "platform/ui/ui_widgets.h"
 #include "scores/nejlepsi_skore_manager.h"
 #include "ui/gui_zvetsuj_hodnotu.h"
 

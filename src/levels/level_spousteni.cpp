@@ -2,10 +2,10 @@
 
 #include "levels/level_manager.h"
 #include "levels/level_system.h"
-#include "platform/format.h"
-#include "platform/log.h"
-#include "platform/scene.h"
-#include "platform/type_registry.h"
+#include "platform/core/format.h"
+#include "platform/core/log.h"
+#include "platform/scene/scene.h"
+#include "platform/core/type_registry.h"
 
 namespace pondhop {
 

@@ -2,9 +2,9 @@
 
 #include "levels/level_manager.h"
 #include "levels/level_system.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/scene.h"
+#include "platform/core/log.h"
+#include "platform/prefs/prefs.h"
+#include "platform/scene/scene.h"
 #include "services/analytics_manager.h"
 #include "services/reklama_manager.h"
 #include "ui/dialog_manager.h"

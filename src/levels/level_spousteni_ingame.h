@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/event.h"
-#include "platform/handle.h"
-#include "platform/object.h"
-#include "platform/reflect.h"
-#include "platform/routine.h"
-#include "platform/type_registry.h"
+#include "platform/core/event.h"
+#include "platform/core/handle.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
+#include "platform/core/routine.h"
+#include "platform/core/type_registry.h"
 #include "ui/panel_manager.h"
 
 namespace pondhop {

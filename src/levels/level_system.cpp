@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/format.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/type_registry.h"
+#include "platform/core/format.h"
+#include "platform/core/log.h"
+#include "platform/prefs/prefs.h"
+#include "platform/core/type_registry.h"
 
 namespace pondhop {
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/handle.h"
-#include "platform/object.h"
-#include "platform/reflect.h"
-#include "platform/type_registry.h"
+#include "platform/core/handle.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
+#include "platform/core/type_registry.h"
 
 namespace pondhop {
 

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "platform/event.h"
-#include "platform/object.h"
-#include "platform/reflect.h"
-#include "platform/type_registry.h"
+#include "platform/core/event.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
+#include "platform/core/type_registry.h"
 
 namespace pondhop {
 

@@ -1,11 +1,11 @@
 #include "levels/nacti_scenu.h"
 
-#include "platform/device.h"
-#include "platform/format.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/scene.h"
-#include "platform/type_registry.h"
+#include "platform/input/device.h"
+#include "platform/core/format.h"
+#include "platform/core/log.h"
+#include "platform/prefs/prefs.h"
+#include "platform/scene/scene.h"
+#include "platform/core/type_registry.h"
 #include "ui/panel_manager.h"
 
 namespace pondhop {

@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/object.h"
-#include "platform/reflect.h"
-#include "platform/type_registry.h"
-#include "platform/routine.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
+#include "platform/core/type_registry.h"
+#include "platform/core/routine.h"
 
 namespace pondhop {
 

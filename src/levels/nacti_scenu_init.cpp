@@ -1,8 +1,8 @@
 #include "levels/nacti_scenu_init.h"
 
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/scene.h"
+#include "platform/core/log.h"
+#include "platform/prefs/prefs.h"
+#include "platform/scene/scene.h"
 #include "settings/kvalita_system.h"
 #include "vr/vr_system.h"
 

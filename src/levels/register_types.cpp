@@ -9,7 +9,7 @@
 #include "levels/nacti_scenu.h"
 #include "levels/nacti_scenu_init.h"
 #include "levels/system_manager.h"
-#include "platform/type_registry.h"
+#include "platform/core/type_registry.h"
 
 namespace pondhop {
 

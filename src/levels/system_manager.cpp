@@ -4,7 +4,7 @@
 
 #include "input/platformy_manager.h"
 #include "levels/nacti_scenu_init.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "settings/kvalita_system.h"
 #include "vr/vr_system.h"
 

@@ -6,7 +6,7 @@
 // A missing service is logged and skipped; a stand-in system object without
 // NactiScenuInit (a scene opened on its own) thus loads nothing.
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 namespace pondhop {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <map>
 
-#include "platform/audio.h"
+#include "platform/render/audio.h"
 
 namespace pf {
 

@@ -7,7 +7,7 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace pf {
 

@@ -7,10 +7,10 @@
 #include <map>
 #include <tuple>
 
-#include "platform/camera.h"
-#include "platform/log.h"
-#include "platform/render.h"
-#include "platform/screen.h"
+#include "platform/render/camera.h"
+#include "platform/core/log.h"
+#include "platform/render/render.h"
+#include "platform/render/screen.h"
 #include "render/gl_math.h"
 #include "render/line_mesh.h"
 #include "render/primitive_mesh.h"

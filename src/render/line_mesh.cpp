@@ -1,6 +1,6 @@
 #include "render/line_mesh.h"
 
-#include "platform/render.h"
+#include "platform/render/render.h"
 
 namespace pf {
 

@@ -2,7 +2,7 @@
 // Line renderers (the controller's pointer beam) as flat ribbons of their
 // width turned toward the eye, in world units, for the UI pipeline.
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 #include "render/ui_mesh.h"
 
 namespace pf {

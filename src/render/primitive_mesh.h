@@ -1,8 +1,8 @@
 #pragma once
 // Triangle meshes of the drawable primitives, in the renderer's local units (m).
 
-#include "platform/engine_types.h"
-#include "platform/render.h"
+#include "platform/core/engine_types.h"
+#include "platform/render/render.h"
 
 namespace pf {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/audio.h"
+#include "platform/render/audio.h"
 
 namespace pf {
 

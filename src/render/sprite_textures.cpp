@@ -8,8 +8,8 @@
 #define STBI_NO_STDIO
 #include <stb_image.h>
 
-#include "platform/assets.h"
-#include "platform/log.h"
+#include "platform/scene/assets.h"
+#include "platform/core/log.h"
 
 namespace pf {
 

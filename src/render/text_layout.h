@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/ui_widgets.h"
+#include "platform/core/math.h"
+#include "platform/ui/ui_widgets.h"
 #include "render/font_atlas.h"
 
 namespace pf {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 #include "render/font_atlas.h"
 
 namespace pf {

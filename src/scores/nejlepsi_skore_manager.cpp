@@ -1,9 +1,9 @@
 #include "scores/nejlepsi_skore_manager.h"
 
-#include "platform/format.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/scene.h"
+#include "platform/core/format.h"
+#include "platform/core/log.h"
+#include "platform/prefs/prefs.h"
+#include "platform/scene/scene.h"
 
 namespace pondhop {
 

@@ -12,10 +12,10 @@
 
 #include <string>
 
-#include "platform/object.h"
-#include "platform/reflect.h"
-#include "platform/type_registry.h"
-#include "platform/ui_widgets.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
+#include "platform/core/type_registry.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace pondhop {
 

@@ -2,7 +2,7 @@
 
 #include "scores/nejlepsi_skore_manager.h"
 #include "scores/skore_manager.h"
-#include "platform/type_registry.h"
+#include "platform/core/type_registry.h"
 
 namespace pondhop {
 

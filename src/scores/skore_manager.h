@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/handle.h"
-#include "platform/object.h"
-#include "platform/reflect.h"
+#include "platform/core/handle.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
 
 namespace pondhop {
 

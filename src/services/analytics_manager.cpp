@@ -1,6 +1,6 @@
 #include "services/analytics_manager.h"
 
-#include "platform/analytics.h"
+#include "platform/services/analytics.h"
 
 namespace pondhop {
 

@@ -3,7 +3,7 @@
 #include "services/analytics_manager.h"
 #include "services/everyplay_manager.h"
 #include "services/reklama_reward_manager.h"
-#include "platform/type_registry.h"
+#include "platform/core/type_registry.h"
 
 namespace pondhop {
 

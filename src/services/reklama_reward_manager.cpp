@@ -1,6 +1,6 @@
 #include "services/reklama_reward_manager.h"
 
-#include "platform/prefs.h"
+#include "platform/prefs/prefs.h"
 
 namespace pondhop {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/object.h"
-#include "platform/reflect.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
 
 namespace pondhop {
 

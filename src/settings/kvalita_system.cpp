@@ -1,10 +1,10 @@
 #include "settings/kvalita_system.h"
 
 #include "input/platformy_manager.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/scene.h"
-#include "platform/xr.h"
+#include "platform/core/log.h"
+#include "platform/prefs/prefs.h"
+#include "platform/scene/scene.h"
+#include "platform/services/xr.h"
 #include "vr/vr_system.h"
 
 namespace pondhop {

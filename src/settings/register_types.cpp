@@ -3,7 +3,7 @@
 #include "settings/hudba_spoustec.h"
 #include "settings/zvuk.h"
 #include "settings/kvalita_system.h"
-#include "platform/type_registry.h"
+#include "platform/core/type_registry.h"
 
 namespace pondhop {
 

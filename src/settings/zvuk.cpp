@@ -1,7 +1,7 @@
 #include "settings/zvuk.h"
 
-#include "platform/log.h"
-#include "platform/random.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
 
 namespace pondhop {
 

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/handle.h"
-#include "platform/object.h"
-#include "platform/reflect.h"
+#include "platform/render/audio.h"
+#include "platform/core/handle.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
 
 namespace pondhop {
 

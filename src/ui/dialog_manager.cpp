@@ -1,6 +1,6 @@
 #include "ui/dialog_manager.h"
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace pondhop {
 

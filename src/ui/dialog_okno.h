@@ -4,7 +4,7 @@
 // One dialog window laid over everything else. While any window exists and
 // is active, the back key does not reach the panels.
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 namespace pondhop {
 

@@ -3,7 +3,7 @@
 //
 // A counter widget that shows `cislo` out of `cisloMaximum`.
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 namespace pondhop {
 

@@ -18,14 +18,14 @@
 #include <vector>
 
 #include "levels/metody_manager.h"
-#include "platform/audio.h"
-#include "platform/event.h"
-#include "platform/handle.h"
-#include "platform/object.h"
-#include "platform/reflect.h"
-#include "platform/routine.h"
-#include "platform/type_registry.h"
-#include "platform/ui_widgets.h"
+#include "platform/render/audio.h"
+#include "platform/core/event.h"
+#include "platform/core/handle.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
+#include "platform/core/routine.h"
+#include "platform/core/type_registry.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace pondhop {
 

@@ -5,7 +5,7 @@
 #include "ui/tutorial_manager.h"
 #include "ui/dialog_manager.h"
 #include "ui/gui_zvetsuj_hodnotu.h"
-#include "platform/type_registry.h"
+#include "platform/core/type_registry.h"
 
 namespace pondhop {
 

@@ -1,7 +1,7 @@
 #include "ui/tutorial_manager.h"
 
-#include "platform/log.h"
-#include "platform/prefs.h"
+#include "platform/core/log.h"
+#include "platform/prefs/prefs.h"
 
 namespace pondhop {
 

@@ -6,9 +6,9 @@
 // seen under the plain preference key
 // <this object's name> + "_" + <variant object's name> + "_tutorial" (int 1).
 
-#include "platform/handle.h"
-#include "platform/object.h"
-#include "platform/reflect.h"
+#include "platform/core/handle.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
 #include "ui/panel_manager.h"
 
 namespace pondhop {

@@ -3,8 +3,8 @@
 //
 // Scripted motion of a scene object; `typPosunu` says whether and how it moves.
 
-#include "platform/object.h"
-#include "platform/reflect.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
 
 namespace pondhop {
 

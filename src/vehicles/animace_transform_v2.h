@@ -3,8 +3,8 @@
 //
 // Second-generation scripted motion; `pozice.aktivni` switches its position animation.
 
-#include "platform/object.h"
-#include "platform/reflect.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
 
 namespace pondhop {
 

@@ -4,10 +4,10 @@
 // The toy car's controller. `Aktivni` is the car's active switch that the
 // level play state reads and writes.
 
-#include "platform/handle.h"
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/reflect.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
 
 namespace pondhop {
 

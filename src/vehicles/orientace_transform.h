@@ -3,8 +3,8 @@
 //
 // Orientation following of a scene object; `aktivni` switches it.
 
-#include "platform/object.h"
-#include "platform/reflect.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
 
 namespace pondhop {
 

@@ -5,7 +5,7 @@
 #include "vehicles/auto_manager.h"
 #include "vehicles/orientace_transform.h"
 #include "vehicles/vor_manager.h"
-#include "platform/type_registry.h"
+#include "platform/core/type_registry.h"
 
 namespace pondhop {
 

@@ -4,9 +4,9 @@
 // The raft's controller. `Aktivni` is the raft's active switch that the level
 // play state reads and writes.
 
-#include "platform/handle.h"
-#include "platform/object.h"
-#include "platform/reflect.h"
+#include "platform/core/handle.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
 
 namespace pondhop {
 

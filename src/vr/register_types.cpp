@@ -10,7 +10,7 @@
 #include "vr/vr_ovladani_pozicovani.h"
 #include "vr/vr_selectable_nastaveni.h"
 #include "vr/vr_system.h"
-#include "platform/type_registry.h"
+#include "platform/core/type_registry.h"
 
 namespace pondhop {
 

@@ -2,11 +2,11 @@
 // Gives a world-space canvas the VR camera as its event camera: whenever
 // enabled in VR, it waits until the rig's camera exists and sets it.
 
-#include "platform/handle.h"
-#include "platform/object.h"
-#include "platform/reflect.h"
-#include "platform/routine.h"
-#include "platform/ui_canvas.h"
+#include "platform/core/handle.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
+#include "platform/core/routine.h"
+#include "platform/ui/ui_canvas.h"
 
 namespace pondhop {
 

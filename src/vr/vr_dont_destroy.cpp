@@ -1,6 +1,6 @@
 #include "vr/vr_dont_destroy.h"
 
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace pondhop {
 

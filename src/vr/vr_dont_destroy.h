@@ -3,9 +3,9 @@
 // `dontDestroyAktivni`) and is put back to a fixed pose after each load.
 // `Deaktivuj` (called by the VR set-up when a scene starts flat) destroys it.
 
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/reflect.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
 
 namespace pondhop {
 

@@ -21,12 +21,12 @@
 
 #include <vector>
 
-#include "platform/camera.h"
-#include "platform/handle.h"
-#include "platform/object.h"
-#include "platform/reflect.h"
-#include "platform/routine.h"
-#include "platform/ui_widgets.h"
+#include "platform/render/camera.h"
+#include "platform/core/handle.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
+#include "platform/core/routine.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace pondhop {
 

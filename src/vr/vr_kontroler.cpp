@@ -3,11 +3,11 @@
 #include <string>
 
 #include "input/konfiguruj_joysticky_nastaveni.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/scene.h"
-#include "platform/time.h"
+#include "platform/input/input.h"
+#include "platform/core/log.h"
+#include "platform/prefs/prefs.h"
+#include "platform/scene/scene.h"
+#include "platform/core/time.h"
 #include "vr/vr_system.h"
 
 namespace pondhop {

@@ -13,12 +13,12 @@
 #include <optional>
 
 #include "input/lerp_rychlost.h"
-#include "platform/curve.h"
-#include "platform/handle.h"
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/reflect.h"
-#include "platform/xr.h"
+#include "platform/core/curve.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
+#include "platform/services/xr.h"
 #include "vr/vr_kamera.h"
 
 namespace pondhop {

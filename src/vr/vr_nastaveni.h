@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/camera.h"
-#include "platform/handle.h"
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/reflect.h"
-#include "platform/routine.h"
-#include "platform/ui_canvas.h"
+#include "platform/render/camera.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
+#include "platform/core/routine.h"
+#include "platform/ui/ui_canvas.h"
 #include "vr/vr_ovladani.h"
 #include "vr/vr_system.h"
 

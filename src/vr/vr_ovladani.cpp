@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "input/konfiguruj_joysticky_nastaveni.h"
-#include "platform/time.h"
+#include "platform/core/time.h"
 #include "vr/vr_kamera.h"
 #include "vr/vr_system.h"
 

@@ -10,12 +10,12 @@
 // by the tilt offset and the player's trim) and under it "OrientaceOvladace",
 // which follows the controller; tilt is read relative to the offset.
 
-#include "platform/curve.h"
-#include "platform/handle.h"
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/reflect.h"
-#include "platform/routine.h"
+#include "platform/core/curve.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
+#include "platform/core/routine.h"
 #include "vr/vr_kontroler.h"
 
 namespace pondhop {

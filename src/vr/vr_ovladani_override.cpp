@@ -1,6 +1,6 @@
 #include "vr/vr_ovladani_override.h"
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace pondhop {
 

@@ -4,9 +4,9 @@
 // VR_Ovladani exists and replaces each steering record whose `aktivace`
 // flag is set with this override's record.
 
-#include "platform/object.h"
-#include "platform/reflect.h"
-#include "platform/routine.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
+#include "platform/core/routine.h"
 #include "vr/vr_kontroler.h"
 #include "vr/vr_ovladani.h"
 

@@ -3,10 +3,10 @@
 // vector the joystick adds in that mode. This build has no cube tracking, so
 // the vector stays (0, 0, 0).
 
-#include "platform/handle.h"
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/reflect.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
 
 namespace pondhop {
 

@@ -1,6 +1,6 @@
 #include "vr/vr_selectable_nastaveni.h"
 
-#include "platform/ui_widgets.h"
+#include "platform/ui/ui_widgets.h"
 #include "vr/vr_system.h"
 
 namespace pondhop {

@@ -2,9 +2,9 @@
 // Per-control settings of the VR pointer (optional, on a menu control):
 // repeat activation, buttonless handling, dwell timing and enter / leave events.
 
-#include "platform/event.h"
-#include "platform/object.h"
-#include "platform/reflect.h"
+#include "platform/core/event.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
 
 namespace pondhop {
 

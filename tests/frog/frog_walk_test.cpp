@@ -7,8 +7,8 @@
 
 #include "core/engine.h"
 #include "frog/platform_ovladani.h"
-#include "platform/input_timeline.h"
-#include "platform/log.h"
+#include "platform/input/input_timeline.h"
+#include "platform/core/log.h"
 #include "support/game_types_once.h"
 #include "support/scenario.h"
 #include "vr/vr_system.h"

@@ -9,9 +9,9 @@
 #include "frog/platform_manager.h"
 #include "frog/platform_scena_omezeni.h"
 #include "frog/platform_smrt_v2.h"
-#include "platform/animator.h"
-#include "platform/audio.h"
-#include "platform/log.h"
+#include "platform/render/animator.h"
+#include "platform/render/audio.h"
+#include "platform/core/log.h"
 #include "ui/panel_manager.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "frog/platform_kamera.h"
 #include "frog/platform_kamera_zmena_omezeni.h"
 #include "frog/zabka_scena.h"
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 #include "vehicles/auto_manager.h"
 #include "vehicles/vor_manager.h"
 

@@ -9,10 +9,10 @@
 #include "frog/platform_manager.h"
 #include "frog/platform_ovladani_zmena_gravitace.h"
 #include "input/ovladani_joystick.h"
-#include "platform/animator.h"
-#include "platform/input_timeline.h"
-#include "platform/log.h"
-#include "platform/object.h"
+#include "platform/render/animator.h"
+#include "platform/input/input_timeline.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
 #include "ui/panel_manager.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "frog/platform_ovladani_zmena_gravitace.h"
 #include "frog/zabka_scena.h"
 #include "input/konfiguruj_joysticky_nastaveni.h"
-#include "platform/input_timeline.h"
-#include "platform/navigation.h"
-#include "platform/physics.h"
+#include "platform/input/input_timeline.h"
+#include "platform/navigation/navigation.h"
+#include "platform/physics/physics.h"
 #include "vr/vr_kontroler.h"
 
 namespace {

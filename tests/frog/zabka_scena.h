@@ -11,9 +11,9 @@
 #include <string>
 
 #include "frog/platform_ovladani.h"
-#include "platform/animator.h"
-#include "platform/math.h"
-#include "platform/object.h"
+#include "platform/render/animator.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
 #include "support/game_types_once.h"
 #include "support/scenario.h"
 #include "vr/vr_system.h"

@@ -6,9 +6,9 @@
 #include "input/konfiguruj_joysticky.h"
 #include "input/konfiguruj_joysticky_nastaveni.h"
 #include "input/input_test_base.h"
-#include "platform/log.h"
-#include "platform/ui_events.h"
-#include "platform/ui_widgets.h"
+#include "platform/core/log.h"
+#include "platform/ui/ui_events.h"
+#include "platform/ui/ui_widgets.h"
 #include "vr/vr_kamera.h"
 
 namespace pondhop::test {

@@ -9,14 +9,14 @@
 #include <optional>
 #include <string>
 
-#include "platform/analytics.h"
-#include "platform/device.h"
-#include "platform/input_timeline.h"
-#include "platform/object.h"
-#include "platform/prefs.h"
-#include "platform/screen.h"
-#include "platform/time.h"
-#include "platform/xr.h"
+#include "platform/services/analytics.h"
+#include "platform/input/device.h"
+#include "platform/input/input_timeline.h"
+#include "platform/core/object.h"
+#include "platform/prefs/prefs.h"
+#include "platform/render/screen.h"
+#include "platform/core/time.h"
+#include "platform/services/xr.h"
 #include "support/game_types_once.h"
 #include "support/scenario.h"
 #include "vr/vr_system.h"

@@ -6,7 +6,7 @@
 #include "input/input_test_base.h"
 #include "input/konfiguruj_joysticky_nastaveni.h"
 #include "input/ovladani_joystick.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "vr/vr_ovladani.h"
 #include "vr/vr_ovladani_pozicovani.h"
 

@@ -6,7 +6,7 @@
 #include "input/platformy_manager.h"
 #include "input/input_test_base.h"
 #include "levels/nacti_scenu_init.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace pondhop::test {
 namespace {

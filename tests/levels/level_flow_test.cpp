@@ -6,8 +6,8 @@
 #include "levels/level_spousteni_ingame.h"
 #include "levels/level_system.h"
 #include "levels/levels_test_base.h"
-#include "platform/analytics.h"
-#include "platform/object.h"
+#include "platform/services/analytics.h"
+#include "platform/core/object.h"
 
 namespace pondhop::test {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "levels/levels_test_base.h"
 #include "levels/level_system.h"
-#include "platform/object.h"
-#include "platform/time.h"
+#include "platform/core/object.h"
+#include "platform/core/time.h"
 
 namespace pondhop::test {
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/analytics.h"
-#include "platform/log.h"
+#include "platform/services/analytics.h"
+#include "platform/core/log.h"
 #include "support/scenario.h"
 
 namespace {

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/animator.h"
-#include "platform/log.h"
-#include "platform/object.h"
-#include "platform/render.h"
-#include "platform/time.h"
-#include "platform/type_registry.h"
+#include "platform/render/animator.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/render/render.h"
+#include "platform/core/time.h"
+#include "platform/core/type_registry.h"
 #include "support/scenario.h"
 
 namespace {

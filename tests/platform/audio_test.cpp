@@ -5,10 +5,10 @@
 
 #include <cstring>
 
-#include "platform/audio.h"
-#include "platform/log.h"
-#include "platform/object.h"
-#include "platform/time.h"
+#include "platform/render/audio.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/time.h"
 #include "support/scenario.h"
 
 namespace {

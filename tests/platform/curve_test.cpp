@@ -1,4 +1,4 @@
-#include "platform/curve.h"
+#include "platform/core/curve.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "platform/device.h"
+#include "platform/input/device.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/format.h"
+#include "platform/core/format.h"
 
-#include "platform/random.h"
+#include "platform/core/random.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "platform/input.h"
+#include "platform/input/input.h"
 
-#include "platform/input_map.h"
-#include "platform/input_timeline.h"
-#include "platform/log.h"
+#include "platform/input/input_map.h"
+#include "platform/input/input_timeline.h"
+#include "platform/core/log.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

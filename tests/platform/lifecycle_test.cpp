@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/log.h"
-#include "platform/object.h"
-#include "platform/scene.h"
-#include "platform/time.h"
-#include "platform/type_registry.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/scene/scene.h"
+#include "platform/core/time.h"
+#include "platform/core/type_registry.h"
 #include "support/scenario.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "navigation_level.h"
-#include "platform/log.h"
-#include "platform/time.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/navigation_geometry.h"
+#include "platform/navigation/internal/navigation_geometry.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine_types.h"
-#include "platform/navigation.h"
-#include "platform/object.h"
+#include "platform/core/engine_types.h"
+#include "platform/navigation/navigation.h"
+#include "platform/core/object.h"
 #include "support/scenario.h"
 
 namespace pondhop::test {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "navigation_level.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace {
 

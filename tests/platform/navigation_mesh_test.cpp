@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "navigation_level.h"
-#include "platform/log.h"
-#include "platform/random.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
 
 namespace {
 

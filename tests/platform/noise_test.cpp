@@ -1,4 +1,4 @@
-#include "platform/noise.h"
+#include "platform/core/noise.h"
 
 #include <gtest/gtest.h>
 

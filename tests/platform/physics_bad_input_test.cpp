@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "physics_fixture.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace pondhop::test {
 namespace {

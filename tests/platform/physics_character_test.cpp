@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "physics_fixture.h"
-#include "platform/time.h"
+#include "platform/core/time.h"
 
 namespace pondhop::test {
 namespace {

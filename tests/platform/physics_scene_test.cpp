@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "physics_fixture.h"
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 namespace pondhop::test {
 namespace {

@@ -1,7 +1,7 @@
-#include "platform/prefs.h"
+#include "platform/prefs/prefs.h"
 
-#include "platform/log.h"
-#include "platform/prefs_cli.h"
+#include "platform/core/log.h"
+#include "platform/prefs/prefs_cli.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

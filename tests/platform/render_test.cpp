@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/log.h"
-#include "platform/object.h"
-#include "platform/render.h"
-#include "platform/time.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/render/render.h"
+#include "platform/core/time.h"
 #include "support/scenario.h"
 
 namespace {

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/object.h"
-#include "platform/routine.h"
-#include "platform/time.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
+#include "platform/core/time.h"
 #include "support/scenario.h"
 
 namespace {

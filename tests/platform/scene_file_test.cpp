@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/engine_types.h"
-#include "platform/log.h"
-#include "platform/object.h"
-#include "platform/scene.h"
-#include "platform/scene_file.h"
-#include "platform/type_registry.h"
+#include "platform/core/engine_types.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_file.h"
+#include "platform/core/type_registry.h"
 #include "support/scenario.h"
 
 namespace {

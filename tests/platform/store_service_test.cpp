@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/social.h"
-#include "platform/store_service.h"
-#include "platform/time.h"
+#include "platform/core/log.h"
+#include "platform/prefs/prefs.h"
+#include "platform/services/social.h"
+#include "platform/services/store_service.h"
+#include "platform/core/time.h"
 #include "support/scenario.h"
 
 namespace {

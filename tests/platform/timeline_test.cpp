@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/object.h"
-#include "platform/time.h"
-#include "platform/timeline.h"
-#include "platform/type_registry.h"
+#include "platform/core/object.h"
+#include "platform/core/time.h"
+#include "platform/render/timeline.h"
+#include "platform/core/type_registry.h"
 #include "support/scenario.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/input_timeline.h"
-#include "platform/log.h"
-#include "platform/object.h"
-#include "platform/type_registry.h"
-#include "platform/ui.h"
+#include "platform/input/input_timeline.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/type_registry.h"
+#include "platform/ui/ui.h"
 #include "support/scenario.h"
 
 namespace {

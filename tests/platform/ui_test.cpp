@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/object.h"
-#include "platform/screen.h"
-#include "platform/time.h"
-#include "platform/type_registry.h"
-#include "platform/ui.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/render/screen.h"
+#include "platform/core/time.h"
+#include "platform/core/type_registry.h"
+#include "platform/ui/ui.h"
 #include "support/scenario.h"
 
 namespace {

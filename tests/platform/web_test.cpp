@@ -19,10 +19,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/object.h"
-#include "platform/scene.h"
-#include "platform/web.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/scene/scene.h"
+#include "platform/services/web.h"
 #include "support/scenario.h"
 
 namespace {

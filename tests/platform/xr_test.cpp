@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "platform/device.h"
-#include "platform/input_timeline.h"
-#include "platform/log.h"
-#include "platform/xr.h"
+#include "platform/input/device.h"
+#include "platform/input/input_timeline.h"
+#include "platform/core/log.h"
+#include "platform/services/xr.h"
 #include "support/scenario.h"
 
 namespace {

@@ -20,11 +20,11 @@
 
 #include <stb_image.h>  // its implementation is compiled into the engine layer
 
-#include "platform/camera.h"
-#include "platform/object.h"
-#include "platform/screen.h"
-#include "platform/ui_canvas.h"
-#include "platform/ui_widgets.h"
+#include "platform/render/camera.h"
+#include "platform/core/object.h"
+#include "platform/render/screen.h"
+#include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_widgets.h"
 #include "support/game_types_once.h"
 #include "support/scenario.h"
 

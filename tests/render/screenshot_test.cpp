@@ -18,8 +18,8 @@
 
 #include <stb_image.h>  // its implementation is compiled into the engine layer
 
-#include "platform/camera.h"
-#include "platform/screen.h"
+#include "platform/render/camera.h"
+#include "platform/render/screen.h"
 #include "render/window.h"
 #include "support/game_types_once.h"
 #include "support/scenario.h"

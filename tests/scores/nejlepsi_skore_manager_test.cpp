@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/log.h"
-#include "platform/object.h"
-#include "platform/prefs.h"
-#include "platform/ui_widgets.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/prefs/prefs.h"
+#include "platform/ui/ui_widgets.h"
 #include "scores/nejlepsi_skore_manager.h"
 #include "support/game_types_once.h"
 #include "support/scenario.h"

@@ -1,7 +1,7 @@
 #include "support/game_types_once.h"
 
 #include "game_types.h"
-#include "platform/type_registry.h"
+#include "platform/core/type_registry.h"
 
 namespace pondhop::test {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime.h"
+#include "platform/scene/runtime.h"
 
 namespace pondhop::test {
 

@@ -10,11 +10,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/input_timeline.h"
-#include "platform/log.h"
-#include "platform/screen.h"
-#include "platform/ui_events.h"
-#include "platform/ui_widgets.h"
+#include "platform/input/input_timeline.h"
+#include "platform/core/log.h"
+#include "platform/render/screen.h"
+#include "platform/ui/ui_events.h"
+#include "platform/ui/ui_widgets.h"
 #include "support/scenario.h"
 #include "vr/vr_kamera.h"
 #include "vr/vr_kontroler.h"

@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/camera.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/scene.h"
-#include "platform/ui_canvas.h"
-#include "platform/xr.h"
+#include "platform/render/camera.h"
+#include "platform/core/log.h"
+#include "platform/prefs/prefs.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/ui_canvas.h"
+#include "platform/services/xr.h"
 #include "support/scenario.h"
 #include "ui/gui_lokalizace_manager.h"
 #include "vr/vr_kamera.h"

@@ -10,9 +10,9 @@
 
 #include "input/konfiguruj_joysticky_nastaveni.h"
 #include "input/ovladani_joystick.h"
-#include "platform/input_timeline.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
+#include "platform/input/input_timeline.h"
+#include "platform/core/log.h"
+#include "platform/prefs/prefs.h"
 #include "support/scenario.h"
 #include "vr/vr_kontroler.h"
 #include "vr/vr_ovladani.h"

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/scene.h"
+#include "platform/core/log.h"
+#include "platform/prefs/prefs.h"
+#include "platform/scene/scene.h"
 #include "support/scenario.h"
 #include "ui/gui_lokalizace_manager.h"
 #include "vr/vr_system.h"

@@ -1,0 +1,54 @@
+#pragma once
+// The navigation state of one run: the baked mesh, the enabled agents and
+// obstacles, and the per-frame agent update. The runtime owns one; the
+// navigation components reach it through Current().
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/handle.h"
+#include "platform/navigation/navigation.h"
+
+namespace pf {
+
+namespace detail {
+struct NavMeshData;
+}
+
+class NavigationWorld {
+public:
+    NavigationWorld();   // becomes the current one
+    ~NavigationWorld();  // the previous one becomes current again
+    NavigationWorld(const NavigationWorld&) = delete;
+    NavigationWorld& operator=(const NavigationWorld&) = delete;
+
+    static NavigationWorld* Current();  // nullptr when none exists
+
+    // Moves every enabled agent once by `deltaTime` seconds (0 = plan only),
+    // in the order they were enabled.
+    void Update(float deltaTime);
+
+    // Builds a mesh from the loaded scenes with the surface's settings and
+    // replaces the current one on success.
+    BakeStatus Bake(NavMeshSurface& surface);
+    // Drops the mesh when `surface` baked it.
+    void DropMeshOf(const NavMeshSurface& surface);
+
+    void AddAgent(NavMeshAgent& agent);
+    void RemoveAgent(const NavMeshAgent& agent);
+    void AddObstacle(NavMeshObstacle& obstacle);
+    void RemoveObstacle(const NavMeshObstacle& obstacle);
+
+    // The current mesh, nullptr before the first successful bake.
+    detail::NavMeshData* Mesh() const { return mesh.get(); }
+
+private:
+    std::unique_ptr<detail::NavMeshData> mesh;
+    std::vector<Ref<NavMeshAgent>> agents;        // enable order
+    std::vector<Ref<NavMeshObstacle>> obstacles;  // enable order
+    uint32_t generation = 0;                      // bumps with every new mesh
+    NavigationWorld* previous = nullptr;
+};
+
+}  // namespace pf

@@ -1,0 +1,198 @@
+#pragma once
+// The Bullet collision world of one run (engine-layer internal; game code uses
+// physics.h). It keeps one record per enabled collider, body and wheel and
+// reconciles Bullet with the components before every step, query and Move:
+// structure (which colliders belong to which body), settings (shapes, mass,
+// flags) and poses (transform writes). After each step it writes dynamic
+// bodies back to their transforms and computes the contact events.
+//
+// Determinism: records live in creation order and every pass walks them in
+// that order; events are sorted by collider ids; one stepSimulation(dt, 0) per
+// fixed step; single-threaded solver without randomised order.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/physics/physics.h"
+
+namespace pf {
+
+class VehicleAdapter;
+struct BodyRecord;
+
+enum class ColliderKind { Box, Sphere, Capsule, Mesh, Character };
+
+// What a collider's Bullet shape was built from; a change rebuilds the shape.
+struct ShapeKey {
+    ColliderKind kind = ColliderKind::Box;
+    float a[12] = {};  // kind-specific parameters, scale included
+    bool operator==(const ShapeKey& o) const;
+};
+
+struct ShapeBuild {
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btStridingMeshInterface> mesh;  // triangle data of a mesh shape
+};
+
+struct ColliderRecord {
+    uint64_t id = 0;
+    Ref<Collider> ref;
+    Collider* collider = nullptr;  // valid while `ref` reads non-empty
+    ColliderKind kind = ColliderKind::Box;
+    BodyRecord* body = nullptr;  // the body it moves with (resolved), or nullptr
+    bool needsResolve = true;    // body membership to be looked up again
+    bool trigger = false;        // as built
+    bool moved = false;          // its transform has moved since it entered
+    int layer = 0;
+    ShapeKey key;
+    bool hasShape = false;
+    bool rejectLogged = false;
+    bool poseRejectLogged = false;
+    ShapeBuild build;
+    std::unique_ptr<btCollisionObject> object;  // standalone colliders (not compound children)
+    Vector3 position;                           // last synced world pose of the shape
+    Quaternion rotation;
+    Vector3 localOffset;  // compound children: pose relative to the body's centre of mass
+    Quaternion localRotation;
+    // Character capsule: the shrunk capsule used by the sweeps.
+    std::unique_ptr<btConvexShape> sweepShape;
+    float sweepSkin = 0;
+
+    bool InCompound() const { return body && !trigger; }
+    bool Mover() const;
+};
+
+struct BodySettings {
+    float mass = 1;
+    float drag = 0;
+    float angularDrag = 0;
+    bool useGravity = true;
+    bool isKinematic = false;
+    RigidbodyConstraints constraints;
+    Vector3 centerOfMass;
+};
+
+struct WheelRecord {
+    uint64_t id = 0;
+    Ref<WheelCollider> ref;
+    WheelCollider* wheel = nullptr;
+    BodyRecord* body = nullptr;
+    bool needsResolve = true;
+    int index = -1;  // in the body's vehicle
+    float sprungMass = 0;
+};
+
+struct BodyRecord {
+    uint64_t id = 0;
+    Ref<Rigidbody> ref;
+    Rigidbody* rigidbody = nullptr;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btEmptyShape> emptyShape;
+    std::vector<ColliderRecord*> children;  // compound child i = children[i]
+    std::vector<WheelRecord*> wheels;
+    std::unique_ptr<VehicleAdapter> vehicle;
+    bool rebuild = true;  // compound, mass or vehicle out of date
+    bool inWorld = false;
+    bool rejectLogged = false;
+    bool poseRejectLogged = false;
+    BodySettings applied;
+    Vector3 writtenPosition;  // the transform pose written after the last step
+    Quaternion writtenRotation;
+    Vector3 velocityBefore;  // linear velocity before the last step (collision reports)
+    int layer = 0;
+};
+
+class PhysicsWorld {
+public:
+    explicit PhysicsWorld(float fixedDeltaTime);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    static PhysicsWorld* Current();  // the installed world, or nullptr
+
+    // One fixed step: sync, simulate, write bodies back, send contact events.
+    void Step(float dt);
+    // Brings Bullet up to date with the components (cheap when nothing changed).
+    void Sync();
+
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    void AddBody(Rigidbody& body);
+    void RemoveBody(Rigidbody& body);
+    void AddWheel(WheelCollider& wheel);
+    void RemoveWheel(WheelCollider& wheel);
+
+    ColliderRecord* Find(const Collider& collider) const;
+    BodyRecord* Find(const Rigidbody& body) const;
+    WheelRecord* Find(const WheelCollider& wheel) const;
+    // The collider behind a Bullet object and compound child index (-1 = none).
+    ColliderRecord* ColliderOf(const btCollisionObject* object, int childIndex) const;
+    Rigidbody* BodyOf(const ColliderRecord& record) const;
+
+    btDiscreteDynamicsWorld& Bullet() { return *world; }
+    const btDiscreteDynamicsWorld& Bullet() const { return *world; }
+    float FixedDeltaTime() const { return fixedDeltaTime; }
+    // True when the two colliders may touch: layers collide and they belong to
+    // different objects and bodies.
+    bool MayTouch(const ColliderRecord& a, const ColliderRecord& b) const;
+    // Skipped by a query with these options?
+    bool Excluded(const ColliderRecord& record, const QueryOptions& options) const;
+
+    // Pose of a collider's shape in world space (centre offset applied).
+    static void ShapePose(const Collider& collider, Vector3& position, Quaternion& rotation);
+
+private:
+    struct PairState {
+        bool delivered = false;  // the enter has been sent
+    };
+    using PairKey = std::pair<uint64_t, uint64_t>;
+
+    void Resolve();
+    void SyncCollider(ColliderRecord& record);
+    void SyncBody(BodyRecord& body);
+    void BuildBody(BodyRecord& body);
+    void AddStandalone(ColliderRecord& record);
+    void RemoveStandalone(ColliderRecord& record);
+    void RemoveBodyFromWorld(BodyRecord& body);
+    void WriteBack();
+    void FindTriggerPairs(std::map<PairKey, PairState>& out);
+    void FindCollisionPairs(std::map<PairKey, Collision>& out);
+    void DispatchContacts();
+    void SendTrigger(bool enter, ColliderRecord* a, ColliderRecord* b);
+    void SendCollision(ColliderRecord* a, ColliderRecord* b, const Collision& contact);
+    void DropPairs(uint64_t colliderId);
+    void MarkSubtree(GameObject& root);
+    ColliderRecord* Lookup(uint64_t id) const;
+
+    float fixedDeltaTime;
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btBroadphaseInterface> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<btOverlapFilterCallback> filter;
+
+    uint64_t nextId = 0;
+    std::vector<std::unique_ptr<ColliderRecord>> colliders;  // creation order
+    std::vector<std::unique_ptr<BodyRecord>> bodies;
+    std::vector<std::unique_ptr<WheelRecord>> wheels;
+    std::unordered_map<const Collider*, ColliderRecord*> colliderIndex;
+    std::unordered_map<const Rigidbody*, BodyRecord*> bodyIndex;
+    std::unordered_map<const WheelCollider*, WheelRecord*> wheelIndex;
+    bool structureDirty = false;
+
+    std::map<PairKey, PairState> triggerPairs;  // (trigger id, other id)
+    std::map<PairKey, bool> collisionPairs;     // (lower id, higher id)
+    PhysicsWorld* previous = nullptr;
+};
+
+}  // namespace pf

@@ -1,0 +1,256 @@
+// WheelCollider ⇄ btRaycastVehicle. All unit conversions are here:
+//
+//   axes          Bullet vehicle frame = the body's: right +x, up +y, forward +z
+//                 (setCoordinateSystem(0, 1, 2)); wheels hang along -y with the
+//                 axle along -x, so Bullet's forward (up × axle) is +z and a
+//                 positive steer angle turns toward +x.
+//   chassis space Bullet's chassis frame is the centre of mass: a wheel's
+//                 connection point = its position (+ center) in body axes − centerOfMass.
+//   suspension    the connection point is the wheel centre at full compression;
+//                 Bullet's zero-force rest length = suspensionDistance and its travel
+//                 (± centimetres around the rest length) = suspensionDistance × 100, so
+//                 the spring pushes from full extension and a car settles with its
+//                 springs compressed by sprung mass × g / spring.
+//   spring/damper Bullet multiplies stiffness and damping by the chassis mass M:
+//                 stiffness = spring / M, compression and relaxation damping = damper / M.
+//   motor         Bullet's engine force is a force at the contact point (N):
+//                 force = motorTorque / radius.
+//   brake         Bullet's brake is the largest impulse per step that stops the wheel,
+//                 and Bullet ignores it on a wheel with engine force. Here motor and
+//                 brake combine into one net torque: while brakeTorque >= |motorTorque|
+//                 the wheel brakes with (brake − |motor|) / radius × dt, otherwise it
+//                 drives with (|motor| − brake) / radius. The brake impulse is capped
+//                 by tyre grip (friction × last suspension force × dt), so a very large
+//                 brake torque stops the wheel without throwing the car.
+//   grip          the Coulomb limit per wheel = sidewaysFriction.extremumValue × stiffness
+//                 (Bullet's frictionSlip); the brake cap uses the forward curve the same way.
+//   force point   Bullet pushes the suspension at the contact point; a correcting
+//                 torque moves that push to forceAppPointDistance above the bottom of
+//                 the wheel placed at its position. Side grip acts at the same height
+//                 through Bullet's roll influence.
+//   rpm           from Bullet's wheel rotation per step (the wheel has no inertia).
+//   sub-steps     ConfigureVehicleSubsteps is stored only: one vehicle update per step.
+
+#include "platform/physics/internal/wheel_vehicle.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/internal/physics_internal.h"
+#include "platform/scene/project.h"
+
+namespace pf {
+
+namespace {
+
+constexpr float kNoForceCap = 1e9f;  // Bullet caps suspension force at 6000 N by default
+
+float Grip(const WheelFrictionCurve& curve) {
+    return std::max(curve.extremumValue * curve.stiffness, 0.f);
+}
+
+}  // namespace
+
+void* WheelGroundCaster::castRay(const btVector3& from, const btVector3& to,
+                                 btVehicleRaycasterResult& result) {
+    RayQuery query(world, from, to, QueryOptions{});
+    query.accept = [](const ColliderRecord& r, const void* context) {
+        return r.body != static_cast<const BodyRecord*>(context) &&
+               CurrentProject().LayersCollide(r.layer, static_cast<const BodyRecord*>(context)->layer);
+    };
+    query.context = &body;
+    world.Bullet().rayTest(from, to, query);
+    hits.push_back(query.hitRecord);
+    if (!query.hasHit()) {
+        return nullptr;
+    }
+    result.m_hitPointInWorld = query.m_hitPointWorld;
+    result.m_hitNormalInWorld = query.m_hitNormalWorld.normalized();
+    result.m_distFraction = query.m_closestHitFraction;
+    return const_cast<btCollisionObject*>(query.m_collisionObject);
+}
+
+VehicleAdapter::VehicleAdapter(PhysicsWorld& world, BodyRecord& body)
+    : WheelGroundCaster(world, body),
+      btRaycastVehicle(btVehicleTuning(), body.body.get(), static_cast<WheelGroundCaster*>(this)),
+      record(body),
+      chassisMass(body.applied.mass) {
+    setCoordinateSystem(0, 1, 2);
+    std::vector<Vector2> positions;
+    for (size_t i = 0; i < body.wheels.size(); ++i) {
+        WheelRecord& w = *body.wheels[i];
+        const WheelCollider& settings = *w.wheel;
+        const btVector3 point = ConnectionPoint(settings);
+        addWheel(point, btVector3(0, -1, 0), btVector3(-1, 0, 0), settings.suspensionDistance,
+                 settings.radius, btVehicleTuning(), point.z() > 0);
+        w.index = static_cast<int>(i);
+        positions.push_back({point.x(), point.z()});
+    }
+    const std::vector<float> shares = SprungMasses(positions, chassisMass);
+    for (size_t i = 0; i < body.wheels.size(); ++i) {
+        body.wheels[i]->sprungMass = shares[i];
+        ApplySettings(static_cast<int>(i), *body.wheels[i]->wheel, world.FixedDeltaTime());
+    }
+    states.resize(body.wheels.size());
+}
+
+btVector3 VehicleAdapter::ConnectionPoint(const WheelCollider& wheel) const {
+    const Transform& bodyTransform = record.rigidbody->GetTransform();
+    const Vector3 world = wheel.GetTransform().TransformPoint(wheel.center);
+    const Vector3 local = Quaternion::Inverse(bodyTransform.Rotation()) * (world - bodyTransform.Position());
+    return ToBt(local - record.applied.centerOfMass);
+}
+
+void VehicleAdapter::ApplySettings(int index, const WheelCollider& w, btScalar step) {
+    btWheelInfo& info = m_wheelInfo[index];
+    const float travel = std::max(w.suspensionDistance, 0.f);
+    info.m_chassisConnectionPointCS = ConnectionPoint(w);
+    info.m_suspensionRestLength1 = travel;
+    info.m_maxSuspensionTravelCm = travel * 100.f;
+    info.m_wheelsRadius = std::max(w.radius, 1e-3f);
+    info.m_suspensionStiffness = std::max(w.suspensionSpring.spring, 0.f) / chassisMass;
+    info.m_wheelsDampingCompression = std::max(w.suspensionSpring.damper, 0.f) / chassisMass;
+    info.m_wheelsDampingRelaxation = info.m_wheelsDampingCompression;
+    info.m_maxSuspensionForce = kNoForceCap;
+    info.m_frictionSlip = Grip(w.sidewaysFriction);
+
+    // Side grip at the force point: Bullet scales the contact's height above the
+    // centre of mass by the roll influence.
+    const float r = info.m_wheelsRadius;
+    const float pointY = info.m_chassisConnectionPointCS.y() - r + w.forceAppPointDistance;
+    const float contactY = info.m_chassisConnectionPointCS.y() - info.m_raycastInfo.m_suspensionLength - r;
+    info.m_rollInfluence = contactY < 0.f && pointY < 0.f ? std::clamp(pointY / contactY, 0.f, 1.f) : 0.f;
+
+    setSteeringValue(w.SteerAngle() * Mathf::Deg2Rad, index);
+    const float motor = w.MotorTorque();
+    const float brake = w.BrakeTorque();
+    if (brake >= std::fabs(motor) && brake > 0.f) {
+        applyEngineForce(0.f, index);
+        const float impulse = (brake - std::fabs(motor)) / r * step;
+        const float grip = Grip(w.forwardFriction) * std::max(info.m_wheelsSuspensionForce, 0.f) * step;
+        setBrake(std::min(impulse, grip), index);
+    } else {
+        const float net = (std::fabs(motor) - brake) / r;
+        applyEngineForce(motor < 0.f ? -net : net, index);
+        setBrake(0.f, index);
+    }
+}
+
+void VehicleAdapter::updateVehicle(btScalar step) {
+    if (getRigidBody()->isStaticOrKinematicObject()) {
+        return;  // Bullet's friction solve divides by the chassis mass
+    }
+    for (size_t i = 0; i < record.wheels.size(); ++i) {
+        if (const WheelCollider* w = record.wheels[i]->ref.Get()) {
+            ApplySettings(static_cast<int>(i), *w, step);
+        }
+    }
+    hits.clear();
+    btRaycastVehicle::updateVehicle(step);
+
+    btRigidBody& chassis = *getRigidBody();
+    const btTransform& frame = chassis.getCenterOfMassTransform();
+    const btVector3 up = frame.getBasis().getColumn(1);
+    for (int i = 0; i < getNumWheels(); ++i) {
+        const btWheelInfo& info = m_wheelInfo[i];
+        WheelState& s = states[static_cast<size_t>(i)];
+        s.grounded = info.m_raycastInfo.m_isInContact;
+        s.point = ToPf(info.m_raycastInfo.m_contactPointWS);
+        s.normal = ToPf(info.m_raycastInfo.m_contactNormalWS);
+        s.force = s.grounded ? std::min(info.m_wheelsSuspensionForce, kNoForceCap) : 0.f;
+        s.rpm = info.m_deltaRotation / step * 60.f / (2.f * Mathf::PI);
+        s.ground = static_cast<size_t>(i) < hits.size() && hits[static_cast<size_t>(i)]
+                       ? hits[static_cast<size_t>(i)]->collider
+                       : nullptr;
+        if (!s.grounded || s.force <= 0.f) {
+            continue;
+        }
+        const WheelCollider* w = record.wheels[static_cast<size_t>(i)]->ref.Get();
+        const float lift = w ? w->forceAppPointDistance - info.m_wheelsRadius : -info.m_wheelsRadius;
+        const btVector3 forcePoint = frame * (info.m_chassisConnectionPointCS) + up * lift;
+        const btVector3 impulse = info.m_raycastInfo.m_contactNormalWS * (s.force * step);
+        chassis.applyTorqueImpulse((forcePoint - info.m_raycastInfo.m_contactPointWS).cross(impulse));
+    }
+}
+
+void VehicleAdapter::WheelPose(int wheel, Vector3& position, Quaternion& rotation) {
+    updateWheelTransform(wheel, false);  // clears Bullet's contact flag; State() keeps its own copy
+    const btTransform& t = getWheelTransformWS(wheel);
+    position = ToPf(t.getOrigin());
+    rotation = ToPf(t.getRotation());
+}
+
+std::vector<float> SprungMasses(const std::vector<Vector2>& positions, float total) {
+    const size_t n = positions.size();
+    std::vector<float> out(n, n ? total / static_cast<float>(n) : 0.f);
+    if (n < 2) {
+        return out;
+    }
+    // Minimum change from an even share subject to: sum = total, moments about
+    // the centre of mass = 0. Solved through the normal equations of the
+    // constraint rows that are independent for this layout.
+    const std::vector<std::vector<int>> rowSets = {{0, 1, 2}, {0, 2}, {0, 1}};
+    for (const auto& rows : rowSets) {
+        const size_t k = rows.size();
+        auto row = [&](int r, size_t i) -> double {
+            return r == 0 ? 1.0 : r == 1 ? positions[i].x : positions[i].y;
+        };
+        double m[3][4] = {};
+        for (size_t a = 0; a < k; ++a) {
+            for (size_t b = 0; b < k; ++b) {
+                for (size_t i = 0; i < n; ++i) {
+                    m[a][b] += row(rows[a], i) * row(rows[b], i);
+                }
+            }
+            double residual = rows[a] == 0 ? total : 0.0;
+            for (size_t i = 0; i < n; ++i) {
+                residual -= row(rows[a], i) * out[i];
+            }
+            m[a][k] = residual;
+        }
+        bool singular = false;
+        for (size_t c = 0; c < k && !singular; ++c) {
+            size_t pivot = c;
+            for (size_t r = c + 1; r < k; ++r) {
+                if (std::fabs(m[r][c]) > std::fabs(m[pivot][c])) {
+                    pivot = r;
+                }
+            }
+            if (std::fabs(m[pivot][c]) < 1e-9) {
+                singular = true;
+                break;
+            }
+            std::swap(m[c], m[pivot]);
+            for (size_t r = 0; r < k; ++r) {
+                if (r != c) {
+                    const double f = m[r][c] / m[c][c];
+                    for (size_t x = c; x <= k; ++x) {
+                        m[r][x] -= f * m[c][x];
+                    }
+                }
+            }
+        }
+        if (singular) {
+            continue;
+        }
+        std::vector<float> shares(out);
+        double sum = 0;
+        for (size_t i = 0; i < n; ++i) {
+            double add = 0;
+            for (size_t a = 0; a < k; ++a) {
+                add += row(rows[a], i) * m[a][k] / m[a][a];
+            }
+            shares[i] = static_cast<float>(std::max(0.0, shares[i] + add));
+            sum += shares[i];
+        }
+        if (sum > 0) {
+            for (float& s : shares) {
+                s = static_cast<float>(s * total / sum);
+            }
+            return shares;
+        }
+    }
+    return out;
+}
+
+}  // namespace pf

@@ -1,0 +1,218 @@
+#include "platform/scene/project.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/log.h"
+
+namespace pf {
+
+namespace {
+const Project* current = nullptr;
+
+std::string Err(const std::string& field, const std::string& message) {
+    return "project error: project.json: " + field + ": " + message;
+}
+}  // namespace
+
+std::optional<Project> Project::Load(const std::string& contentDir, std::vector<std::string>& errors) {
+    Project p;
+    p.contentDir = contentDir;
+    const std::string path = p.PathOf("project.json");
+    std::ifstream in(path);
+    if (!in) {
+        errors.push_back("project error: " + path + ": cannot be read");
+        return std::nullopt;
+    }
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::parse_error& e) {
+        errors.push_back("project error: " + path + ": " + e.what());
+        return std::nullopt;
+    }
+    const size_t before = errors.size();
+    if (!j.is_object()) {
+        errors.push_back(Err("(root)", "expected an object"));
+        return std::nullopt;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        static const char* known[] = {"format", "scenes", "tags", "layers", "layerCollisions",
+                                      "input", "fixedDeltaTime", "maxFixedStepsPerFrame"};
+        bool ok = it.key().front() == '_';
+        for (const char* k : known) {
+            ok = ok || it.key() == k;
+        }
+        if (!ok) {
+            errors.push_back(Err(it.key(), "unknown field"));
+        }
+    }
+    if (j.value("format", "") != "pondhop-project/1") {
+        errors.push_back(Err("format", "expected \"pondhop-project/1\""));
+    }
+
+    const auto& scenes = j.contains("scenes") ? j["scenes"] : nlohmann::json();
+    if (!scenes.is_array() || scenes.empty()) {
+        errors.push_back(Err("scenes", "expected a non-empty list of {\"name\", \"file\"}"));
+    } else {
+        for (size_t i = 0; i < scenes.size(); ++i) {
+            const auto& s = scenes[i];
+            const std::string field = "scenes[" + std::to_string(i) + "]";
+            if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("file") ||
+                !s["file"].is_string()) {
+                errors.push_back(Err(field, "expected {\"name\": string, \"file\": string}"));
+                continue;
+            }
+            BuildEntry e{s["name"].get<std::string>(), s["file"].get<std::string>()};
+            if (p.BuildIndex(e.name) >= 0) {
+                errors.push_back(Err(field + ".name", "scene \"" + e.name + "\" is listed twice"));
+            }
+            p.buildList.push_back(std::move(e));
+        }
+        if (!p.buildList.empty() && p.buildList.front().name != "Init") {
+            errors.push_back(Err("scenes[0].name", "the first scene must be \"Init\", got \"" +
+                                                       p.buildList.front().name + "\""));
+        }
+    }
+
+    p.tags = {"Untagged"};
+    if (j.contains("tags")) {
+        if (!j["tags"].is_array()) {
+            errors.push_back(Err("tags", "expected a list of names"));
+        } else {
+            for (const auto& t : j["tags"]) {
+                if (!t.is_string()) {
+                    errors.push_back(Err("tags", "expected a list of names, got " + t.dump()));
+                } else if (!p.HasTag(t.get<std::string>())) {
+                    p.tags.push_back(t.get<std::string>());
+                }
+            }
+        }
+    }
+
+    p.layers[0] = "Default";
+    if (j.contains("layers")) {
+        const auto& l = j["layers"];
+        if (!l.is_array() || l.size() > 32) {
+            errors.push_back(Err("layers", "expected a list of at most 32 names (index = layer)"));
+        } else {
+            for (size_t i = 0; i < l.size(); ++i) {
+                if (!l[i].is_string()) {
+                    errors.push_back(Err("layers[" + std::to_string(i) + "]", "expected a name"));
+                } else {
+                    p.layers[i] = l[i].get<std::string>();
+                }
+            }
+            if (p.layers[0] != "Default") {
+                errors.push_back(Err("layers[0]", "layer 0 must be \"Default\""));
+            }
+        }
+    }
+
+    p.layerCollisions.fill(0xFFFFFFFFu);
+    if (j.contains("layerCollisions")) {
+        // {"ignore": [["UI", "Ground"], …]}: pairs that never collide.
+        const auto& lc = j["layerCollisions"];
+        if (!lc.is_object() || !lc.contains("ignore") || !lc["ignore"].is_array()) {
+            errors.push_back(Err("layerCollisions", "expected {\"ignore\": [[layerA, layerB], …]}"));
+        } else {
+            const auto& pairs = lc["ignore"];
+            for (size_t i = 0; i < pairs.size(); ++i) {
+                const std::string field = "layerCollisions.ignore[" + std::to_string(i) + "]";
+                const auto& pr = pairs[i];
+                if (!pr.is_array() || pr.size() != 2 || !pr[0].is_string() || !pr[1].is_string()) {
+                    errors.push_back(Err(field, "expected [layerA, layerB]"));
+                    continue;
+                }
+                const int a = p.LayerIndex(pr[0].get<std::string>());
+                const int b = p.LayerIndex(pr[1].get<std::string>());
+                if (a < 0 || b < 0) {
+                    errors.push_back(Err(field, "unknown layer in " + pr.dump()));
+                    continue;
+                }
+                p.layerCollisions[a] &= ~(1u << b);
+                p.layerCollisions[b] &= ~(1u << a);
+            }
+        }
+    }
+
+    if (j.contains("input")) {
+        p.input = j["input"];
+    }
+    if (j.contains("fixedDeltaTime")) {
+        const auto& f = j["fixedDeltaTime"];
+        if (!f.is_number() || f.get<double>() < 0.001 || f.get<double>() > 0.1) {
+            errors.push_back(Err("fixedDeltaTime", "expected seconds in 0.001…0.1, got " + f.dump()));
+        } else {
+            p.fixedDeltaTime = f.get<float>();
+        }
+    }
+    if (j.contains("maxFixedStepsPerFrame")) {
+        const auto& m = j["maxFixedStepsPerFrame"];
+        if (!m.is_number_integer() || m.get<int>() < 1 || m.get<int>() > 100) {
+            errors.push_back(Err("maxFixedStepsPerFrame", "expected a whole number in 1…100, got " + m.dump()));
+        } else {
+            p.maxFixedStepsPerFrame = m.get<int>();
+        }
+    }
+    if (errors.size() != before) {
+        return std::nullopt;
+    }
+    return p;
+}
+
+int Project::BuildIndex(std::string_view scene) const {
+    for (size_t i = 0; i < buildList.size(); ++i) {
+        if (buildList[i].name == scene) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+int Project::LayerIndex(std::string_view name) const {
+    if (name.empty()) {
+        return -1;
+    }
+    for (size_t i = 0; i < layers.size(); ++i) {
+        if (layers[i] == name) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+bool Project::HasTag(std::string_view tag) const {
+    for (const auto& t : tags) {
+        if (t == tag) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Project::LayersCollide(int a, int b) const {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) {
+        return false;
+    }
+    return (layerCollisions[static_cast<size_t>(a)] >> b) & 1u;
+}
+
+std::string Project::PathOf(std::string_view relative) const {
+    return contentDir.empty() ? std::string(relative) : contentDir + "/" + std::string(relative);
+}
+
+const Project& CurrentProject() {
+    static const Project empty = [] {
+        Project p;
+        p.tags = {"Untagged"};
+        p.layers[0] = "Default";
+        p.layerCollisions.fill(0xFFFFFFFFu);
+        return p;
+    }();
+    return current ? *current : empty;
+}
+
+void SetCurrentProject(const Project* project) { current = project; }
+
+}  // namespace pf

@@ -1,0 +1,45 @@
+#pragma once
+// Scene, include and template files (JSON under content/; format in
+// content/README.md). Loading is all or nothing: the file, its includes and
+// templates are parsed, validated and built into detached objects; only a
+// build without errors can be adopted by the world.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/project.h"
+#include "platform/core/world.h"
+
+namespace pf {
+
+class GameObject;
+
+// A shared object tree, instanced at run time or by scene objects.
+struct Template {
+    std::string name;
+    nlohmann::json definition;  // the object, as in a scene file
+    std::string origin;         // file chain for error lines ("scenes/a.json › templates/B.json")
+};
+
+struct SceneBuild {
+    std::optional<StagedScene> scene;  // empty when there were errors
+    std::vector<std::string> errors;   // one line each, then a summary line
+};
+
+// Builds content/<file> as scene `sceneName`. At most 50 errors are listed.
+SceneBuild BuildSceneFile(const Project& project, const std::string& file, const std::string& sceneName,
+                          int buildIndex);
+
+// Builds a copy of `tmpl` as detached objects (root first, then the rest in
+// depth-first order). References inside resolve within the copy, then to
+// absolute paths ("/Root/Child") of the loaded scenes.
+std::vector<std::unique_ptr<GameObject>> BuildTemplateCopy(const Template& tmpl, std::vector<std::string>& errors);
+
+// Reads a JSON file; a parse error names the line and column.
+std::optional<nlohmann::json> ReadJsonFile(const std::string& path, const std::string& shownName,
+                                           std::vector<std::string>& errors, const char* kind = "scene");
+
+}  // namespace pf
