@@ -68,7 +68,7 @@ void Engine::Reflect(pf::Fields<Engine>& f) {
 }
 
 void Engine::OnCreate() {
-    instance = this;
+    ClaimInstance(this);
     NastavSledovaniVR();
 }
 

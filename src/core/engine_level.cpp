@@ -28,7 +28,7 @@ void EngineLevel::Reflect(pf::Fields<EngineLevel>& f) {
 }
 
 void EngineLevel::OnCreate() {
-    instance = this;
+    ClaimInstance(this);
     if (HudbaSpoustec* hudba = pf::FindObjectOfType<HudbaSpoustec>()) {
         hudba->kolekce = pf::EnumName(mod);
     } else {

@@ -37,7 +37,7 @@ void EngineUkazatel::Reflect(pf::Fields<EngineUkazatel>& f) {
     f.Add("ovladani", &EngineUkazatel::ovladani).Add("mouchy", &EngineUkazatel::mouchy);
 }
 
-void EngineUkazatel::OnCreate() { instance = this; }
+void EngineUkazatel::OnCreate() { ClaimInstance(this); }
 
 void EngineUkazatel::OnStart() {
     const KonfigurujJoystickyNastaveni* schema = KonfigurujJoystickyNastaveni::instance.Get();

@@ -8,7 +8,7 @@ namespace pondhop {
 
 void KameraAuto::Reflect(pf::Fields<KameraAuto>& f) { f.Add("rychlost", &KameraAuto::rychlost); }
 
-void KameraAuto::OnCreate() { instance = this; }
+void KameraAuto::OnCreate() { ClaimInstance(this); }
 
 void KameraAuto::OnStart() {
     if (const AutoManager* autoManager = AutoManager::instance.Get()) {

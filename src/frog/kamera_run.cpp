@@ -30,7 +30,7 @@ void KameraRun::Reflect(pf::Fields<KameraRun>& f) {
     f.Add("rychlost", &KameraRun::rychlost).Add("omezeni", &KameraRun::omezeni);
 }
 
-void KameraRun::OnCreate() { instance = this; }
+void KameraRun::OnCreate() { ClaimInstance(this); }
 
 void KameraRun::OnStart() {
     if (const PlatformOvladani* zabka = PlatformOvladani::instance.Get()) {

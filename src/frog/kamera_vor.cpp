@@ -10,7 +10,7 @@ void KameraVor::Reflect(pf::Fields<KameraVor>& f) {
     f.Add("rychlost", &KameraVor::rychlost).Add("vynutKameru", &KameraVor::vynutKameru);
 }
 
-void KameraVor::OnCreate() { instance = this; }
+void KameraVor::OnCreate() { ClaimInstance(this); }
 
 void KameraVor::OnStart() {
     if (const VorManager* vor = VorManager::instance.Get()) {

@@ -66,7 +66,7 @@ float PlatformKamera::OffsetProUhel(float uhel) const {
     return 0.f;
 }
 
-void PlatformKamera::OnCreate() { instance = this; }
+void PlatformKamera::OnCreate() { ClaimInstance(this); }
 
 void PlatformKamera::OnStart() {
     if (const PlatformOvladani* zabka = PlatformOvladani::instance.Get()) {

@@ -64,7 +64,7 @@ void PlatformManager::Bind(pf::Methods<PlatformManager>& m) {
 }
 
 void PlatformManager::OnCreate() {
-    instance = this;
+    ClaimInstance(this);
     panelManager = pf::FindObjectOfType<PanelManager>();
     DvojitySkokSebranoGUI(false);
     ZmenaGravitaceSebranoGUI(false);

@@ -144,7 +144,7 @@ void PlatformOvladani::Bind(pf::Methods<PlatformOvladani>& m) {
 }
 
 void PlatformOvladani::OnCreate() {
-    instance = this;
+    ClaimInstance(this);
     horizontalni.vstup.overrideVstup = {};
     vertikalni.vstup.overrideVstup = {};
 }

@@ -2,7 +2,7 @@
 
 namespace pondhop {
 
-void PlatformOvladaniZmenaGravitace::OnCreate() { instance = this; }
+void PlatformOvladaniZmenaGravitace::OnCreate() { ClaimInstance(this); }
 
 void PlatformOvladaniZmenaGravitace::Reflect(pf::Fields<PlatformOvladaniZmenaGravitace>& f) {
     f.Add("setBoolZmeny", &PlatformOvladaniZmenaGravitace::setBoolZmeny)

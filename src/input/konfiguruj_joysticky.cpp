@@ -8,7 +8,7 @@
 
 namespace pondhop {
 
-void KonfigurujJoysticky::OnCreate() { instance = this; }
+void KonfigurujJoysticky::OnCreate() { ClaimInstance(this); }
 
 void KonfigurujJoysticky::UlozHighlight() {
     spriteState.clear();

@@ -45,7 +45,7 @@ void KonfigurujJoystickyNastaveni::OnCreate() {
         pf::Destroy(this);
         return;
     }
-    instance = this;
+    ClaimInstance(this);
     pf::SceneManager::OnSceneLoaded(*this, [this](const pf::SceneInfo&) {
         NastavPodlePlatformy();
         if (KonfigurujJoysticky* joysticky = KonfigurujJoysticky::instance.Get()) {

@@ -3,7 +3,7 @@
 namespace pondhop {
 
 void KurzorManager::OnCreate() {
-    instance = this;
+    ClaimInstance(this);
     if (!GetTransform().Parent()) {
         pf::DontDestroyOnLoad(GetGameObject());
     }

@@ -38,7 +38,7 @@ pf::Vector2 OvladaniJoystick::PresVlivy(const Vlivy& vlivy, pf::Vector3 vektor) 
 }
 
 void OvladaniJoystick::OnCreate() {
-    instance = this;
+    ClaimInstance(this);
     DoplnZObjektu(ovladaniJoystick.touch, *this);
     DoplnZObjektu(ovladaniJoystick.klavesy, *this);
     DoplnZObjektu(ovladaniJoystick.mys, *this);

@@ -83,7 +83,7 @@ std::string_view PlatformyManager::OznaceniPlatformy(VR_System::VR vr, bool gear
     return "VR Jina";
 }
 
-void PlatformyManager::OnCreate() { instance = this; }
+void PlatformyManager::OnCreate() { ClaimInstance(this); }
 
 void PlatformyManager::OnStart() { StartRoutine(StatistikaPlatformy()); }
 

@@ -128,7 +128,7 @@ void LevelManager::Bind(pf::Methods<LevelManager>& m) {
         .Add("DebugAutoSpust", &LevelManager::DebugAutoSpust);
 }
 
-void LevelManager::OnCreate() { instance = this; }
+void LevelManager::OnCreate() { ClaimInstance(this); }
 
 void LevelManager::OnStart() { Prepocitej(false); }
 

@@ -88,7 +88,7 @@ void LevelSpousteniIngame::Bind(pf::Methods<LevelSpousteniIngame>& m) {
 }
 
 void LevelSpousteniIngame::OnCreate() {
-    instance = this;
+    ClaimInstance(this);
     LevelManager* lm = pf::FindObjectOfType<LevelManager>();
     levelManager = lm;
     if (!lm) {

@@ -30,7 +30,7 @@ void LevelSystem::Reflect(pf::Fields<LevelSystem>& f) {
 void LevelSystem::Bind(pf::Methods<LevelSystem>& m) { m.Add("UlozSkore", &LevelSystem::UlozSkore); }
 
 void LevelSystem::OnCreate() {
-    instance = this;
+    ClaimInstance(this);
     if (!GetTransform().Parent()) {
         pf::DontDestroyOnLoad(GetGameObject());
     }

@@ -35,7 +35,7 @@ public:
     // Loads the first real scene (see the header comment).
     void NactiScenu();
 
-    void OnCreate() override { instance = this; }
+    void OnCreate() override { ClaimInstance(this); }
     static void Reflect(pf::Fields<NactiScenuInit>& f);
 
 private:

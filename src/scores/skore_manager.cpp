@@ -9,7 +9,7 @@ void SkoreManager::Tabulka::Reflect(pf::Fields<Tabulka>& f) { f.Add("klicSkore",
 void SkoreManager::Reflect(pf::Fields<SkoreManager>& f) { f.Add("nejlepsiSkore", &SkoreManager::nejlepsiSkore); }
 
 void SkoreManager::OnCreate() {
-    instance = this;
+    ClaimInstance(this);
     if (!GetTransform().Parent()) {
         pf::DontDestroyOnLoad(GetGameObject());
     }

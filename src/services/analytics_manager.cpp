@@ -4,7 +4,7 @@
 
 namespace pondhop {
 
-void AnalyticsManager::OnCreate() { instance = this; }
+void AnalyticsManager::OnCreate() { ClaimInstance(this); }
 
 void AnalyticsManager::Udalost(const std::string& jmenoUdalosti, const std::string& nazevPolozky,
                                const std::string& polozka) {

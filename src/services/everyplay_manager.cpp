@@ -2,6 +2,6 @@
 
 namespace pondhop {
 
-void EveryplayManager::OnCreate() { instance = this; }
+void EveryplayManager::OnCreate() { ClaimInstance(this); }
 
 }  // namespace pondhop

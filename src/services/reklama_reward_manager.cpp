@@ -10,7 +10,7 @@ void ReklamaRewardManager::Reflect(pf::Fields<ReklamaRewardManager>& f) {
 }
 
 void ReklamaRewardManager::OnCreate() {
-    instance = this;
+    ClaimInstance(this);
     if (!GetTransform().Parent()) {
         pf::DontDestroyOnLoad(GetGameObject());
     }

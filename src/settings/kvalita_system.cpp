@@ -16,7 +16,7 @@ void KvalitaSystem::Benchmark::Reflect(pf::Fields<Benchmark>& f) {
 void KvalitaSystem::Reflect(pf::Fields<KvalitaSystem>& f) { f.Add("benchmark", &KvalitaSystem::benchmark); }
 
 void KvalitaSystem::OnCreate() {
-    instance = this;
+    ClaimInstance(this);
     if (!GetTransform().Parent()) {
         pf::DontDestroyOnLoad(GetGameObject());
     }

@@ -9,7 +9,7 @@ void DialogManager::Reflect(pf::Fields<DialogManager>& f) {
 }
 
 void DialogManager::OnCreate() {
-    instance = this;
+    ClaimInstance(this);
     if (!GetTransform().Parent()) {
         pf::DontDestroyOnLoad(GetGameObject());
     }

@@ -101,7 +101,7 @@ void PanelManager::Bind(pf::Methods<PanelManager>& m) {
 }
 
 void PanelManager::OnCreate() {
-    instance = this;
+    ClaimInstance(this);
 }
 
 void PanelManager::OnStart() {

@@ -2,7 +2,7 @@
 
 namespace pondhop {
 
-void AutoManager::OnCreate() { instance = this; }
+void AutoManager::OnCreate() { ClaimInstance(this); }
 
 void AutoManager::Reflect(pf::Fields<AutoManager>& f) { f.Add("aktivni", &AutoManager::aktivni); }
 

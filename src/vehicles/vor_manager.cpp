@@ -2,7 +2,7 @@
 
 namespace pondhop {
 
-void VorManager::OnCreate() { instance = this; }
+void VorManager::OnCreate() { ClaimInstance(this); }
 
 void VorManager::Reflect(pf::Fields<VorManager>& f) { f.Add("aktivni", &VorManager::aktivni); }
 

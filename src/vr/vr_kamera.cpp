@@ -72,7 +72,7 @@ pf::Transform& VR_Kamera::KameraTransform() {
 }
 
 void VR_Kamera::OnCreate() {
-    instance = this;
+    ClaimInstance(this);
     if (VR_System::MamOrvinVR()) {
         if (pf::Transform* offset = orvinVR.gyroOffset.Get()) {
             offset->SetLocalEulerAngles({90.f, 0.f, 0.f});

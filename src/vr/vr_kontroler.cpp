@@ -71,7 +71,7 @@ void VR_Kontroler::ThumbstickNastaveni::Reflect(pf::Fields<ThumbstickNastaveni>&
 void VR_Kontroler::Reflect(pf::Fields<VR_Kontroler>& f) { f.Add("kontrolerOvladani", &VR_Kontroler::kontrolerOvladani); }
 
 void VR_Kontroler::OnCreate() {
-    instance = this;
+    ClaimInstance(this);
     pf::SceneManager::OnSceneLoaded(*this, [this](const pf::SceneInfo&) { vratTouchpadZacatek = TouchButtonPozice(); });
 }
 

@@ -93,7 +93,7 @@ void VR_Nastaveni::Reflect(pf::Fields<VR_Nastaveni>& f) {
         .Add("VROvladani", &VR_Nastaveni::VROvladani);
 }
 
-void VR_Nastaveni::OnCreate() { instance = this; }
+void VR_Nastaveni::OnCreate() { ClaimInstance(this); }
 
 void VR_Nastaveni::OnStart() {
     if (!kamera && tagKamera != "<off>") {

@@ -49,7 +49,7 @@ void VR_Ovladani::Reflect(pf::Fields<VR_Ovladani>& f) {
         .Add("kruhovyVysledekJoysticku", &VR_Ovladani::kruhovyVysledekJoysticku);
 }
 
-void VR_Ovladani::OnCreate() { instance = this; }
+void VR_Ovladani::OnCreate() { ClaimInstance(this); }
 
 void VR_Ovladani::OnStart() { StartRoutine(VytvorOffset()); }
 

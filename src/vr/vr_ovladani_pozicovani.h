@@ -17,7 +17,7 @@ public:
     pf::Vector3 offset;
     pf::Vector3 vysledekJoysticku;  // the positioning vector
 
-    void OnCreate() override { instance = this; }
+    void OnCreate() override { ClaimInstance(this); }
     static void Reflect(pf::Fields<VR_OvladaniPozicovani>& f) {
         f.Add("nulovaPozice", &VR_OvladaniPozicovani::nulovaPozice)
             .Add("rozsah", &VR_OvladaniPozicovani::rozsah)

@@ -70,7 +70,7 @@ void VR_System::Reflect(pf::Fields<VR_System>& f) {
 }
 
 void VR_System::OnCreate() {
-    instance = this;
+    ClaimInstance(this);
     pf::SceneManager::OnSceneLoaded(*this, [this](const pf::SceneInfo& scena) { PoNacteniSceny(scena.name); });
     if (!GetComponent<SystemManager>()) {
         Init();

@@ -198,7 +198,7 @@ TEST_F(LifecycleTest, LoadOfAnUnknownSceneFailsAtOnceAndChangesNothing) {
 }
 
 struct Solo : pf::Component, pf::Singleton<Solo> {
-    void OnCreate() override { instance = this; }
+    void OnCreate() override { ClaimInstance(this); }
 };
 
 TEST_F(LifecycleTest, SingletonReadsEmptyOnceItsSceneIsGone) {

@@ -77,11 +77,18 @@ private:
 };
 
 // Per-class singleton: `class Engine : public pf::Component, public pf::Singleton<Engine>`
-// then `instance = this;` where the class claims it (usually at creation). The
+// then `ClaimInstance(this);` where the class claims it (usually at creation).
+// Anyone reads `Engine::instance`; only the class itself writes it. The
 // reference reads empty once that component's object is destroyed.
 template <class T>
-struct Singleton {
-    static inline Ref<T> instance;
+class Singleton {
+    static inline Ref<T> claimed;
+
+protected:
+    static void ClaimInstance(T* self) { claimed.Reset(self); }
+
+public:
+    static inline const Ref<T>& instance = claimed;
 };
 
 }  // namespace pf
