@@ -5,7 +5,7 @@
 #include "session.h"
 #include "platform/core/format.h"
 #include "platform/core/log.h"
-#include "platform/scene/runtime.h"
+#include "platform/runtime/runtime.h"
 #include "platform/scene/scene_queue.h"
 
 namespace pondhop {

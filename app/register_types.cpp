@@ -5,8 +5,6 @@
 namespace pondhop {
 
 void RegisterAllTypes() {
-    // The engine layer registers its own types on first use; game subsystems
-    // add theirs here as they are built.
     RegisterGameTypes(pf::Types());
 }
 

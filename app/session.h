@@ -9,7 +9,7 @@
 #include "options.h"
 #include "platform/input/input_timeline.h"
 #include "platform/prefs/prefs.h"
-#include "platform/scene/runtime.h"
+#include "platform/runtime/runtime.h"
 
 namespace pondhop {
 

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "platform/core/object.h"
-#include "platform/scene/runtime.h"
+#include "platform/runtime/runtime.h"
 #include "platform/scene/scene_file.h"
 #include "platform/core/time.h"
 #include "platform/core/type_registry.h"

@@ -11,7 +11,7 @@
 
 #include "frog/platform_ovladani.h"
 #include "game_types.h"
-#include "platform/scene/runtime.h"
+#include "platform/runtime/runtime.h"
 #include "platform/core/type_registry.h"
 
 namespace {

@@ -17,7 +17,7 @@
 
 #include "platform/physics/physics.h"
 #include "platform/physics/internal/physics_internal.h"
-#include "platform/scene/runtime.h"
+#include "platform/runtime/runtime.h"
 
 namespace fs = std::filesystem;
 

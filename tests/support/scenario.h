@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/runtime.h"
+#include "platform/runtime/runtime.h"
 
 namespace pondhop::test {
 

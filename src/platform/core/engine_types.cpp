@@ -1,12 +1,6 @@
 #include "platform/core/engine_types.h"
 
-#include "platform/render/camera.h"
 #include "platform/core/log.h"
-#include "platform/render/render.h"
-#include "platform/navigation/navigation.h"
-#include "platform/physics/physics.h"
-#include "platform/core/type_registry.h"
-#include "platform/ui/ui.h"
 
 namespace pf {
 
@@ -32,14 +26,5 @@ void StartMessage::OnStart() { Log(text); }
 
 void StartMessage::Reflect(Fields<StartMessage>& f) { f.Required("text", &StartMessage::text); }
 
-void RegisterEngineTypes(TypeRegistry& registry) {
-    registry.Register<MeshRenderer>("MeshRenderer");
-    registry.Register<StartMessage>("StartMessage");
-    registry.Register<Camera>("Camera");
-    RegisterPresentationTypes(registry);
-    RegisterUiTypes(registry);
-    RegisterNavigationTypes(registry);
-    RegisterPhysicsTypes(registry);
-}
 
 }  // namespace pf

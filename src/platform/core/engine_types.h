@@ -53,8 +53,4 @@ public:
     static void Reflect(Fields<StartMessage>& f);
 };
 
-class TypeRegistry;
-// Registers the types above; the registry calls it when first used.
-void RegisterEngineTypes(TypeRegistry& registry);
-
 }  // namespace pf

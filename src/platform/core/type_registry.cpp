@@ -1,6 +1,5 @@
 #include "platform/core/type_registry.h"
 
-#include "platform/core/engine_types.h"
 #include "platform/core/log.h"
 
 namespace pf {
@@ -42,11 +41,7 @@ std::vector<const TypeInfo*> TypeRegistry::All() const {
 }
 
 TypeRegistry& Types() {
-    static TypeRegistry registry = [] {
-        TypeRegistry r;
-        RegisterEngineTypes(r);
-        return r;
-    }();
+    static TypeRegistry registry;
     return registry;
 }
 

@@ -134,7 +134,8 @@ private:
     std::unordered_map<std::type_index, TypeInfo*> byType;
 };
 
-// The process-wide registry; the engine layer's own types are registered on first use.
+// The process-wide registry. The engine layer's own types join it with
+// RegisterEngineTypes() (runtime/engine_registry.h), which Runtime::Create calls.
 TypeRegistry& Types();
 
 // A JSON Schema (draft 2020-12) of the scene file format with every registered type.

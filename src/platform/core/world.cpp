@@ -6,7 +6,6 @@
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
-#include "platform/scene/scene.h"
 #include "platform/core/time.h"
 #include "platform/core/type_registry.h"
 
@@ -63,7 +62,7 @@ GameObject& World::CreateObject(std::string name) {
     auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
     GameObject& ref = *object;
     ref.inWorld = true;
-    ref.sceneName = SceneManager::ActiveSceneName();
+    ref.sceneName = activeSceneName;
     objects.push_back(std::move(object));
     roots.push_back(&ref);
     return ref;
@@ -151,6 +150,7 @@ void World::QueueStart(Component& c) {
 
 void World::AdoptScene(StagedScene scene, bool single) {
     if (single) {
+        activeSceneName = scene.name;
         std::vector<Ref<GameObject>> unload;
         for (GameObject* root : roots) {
             if (!root->persistent) {

@@ -43,6 +43,9 @@ public:
     // enable at once.
     void AdoptInstance(std::unique_ptr<GameObject> root, std::vector<std::unique_ptr<GameObject>> descendants);
     GameObject& CreateObject(std::string name);
+    // The scene that objects created at run time join: the last one loaded
+    // in single mode ("" before the first).
+    const std::string& ActiveSceneName() const { return activeSceneName; }
 
     // Frame phases, in the order the runtime calls them.
     void RunPendingStarts();
@@ -107,6 +110,7 @@ private:
     std::vector<RoutineRecord> routines;
     uint64_t nextRoutineId = 1;
     uint64_t orderCounter = 0;
+    std::string activeSceneName;
     bool inEndOfFrame = false;
     bool listsDirty = false;
     World* previous = nullptr;

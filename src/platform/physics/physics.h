@@ -23,6 +23,7 @@
 // Pointers in hits and events are valid until the end of the frame; keep a
 // pf::Ref to hold on to an object longer.
 
+#include <memory>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -333,5 +334,15 @@ struct Physics {
 
 // Registers the components above with the scene type registry.
 void RegisterPhysicsTypes(TypeRegistry& registry);
+
+// The simulation one run owns. The runtime creates it (it installs itself as
+// the current world) and steps it once per fixed step (dt in seconds).
+class PhysicsWorld;
+struct PhysicsWorldDeleter {
+    void operator()(PhysicsWorld* world) const;
+};
+using PhysicsWorldPtr = std::unique_ptr<PhysicsWorld, PhysicsWorldDeleter>;
+PhysicsWorldPtr CreatePhysicsWorld(float fixedDeltaTime);
+void StepPhysicsWorld(PhysicsWorld& world, float dt);
 
 }  // namespace pf

@@ -723,4 +723,10 @@ void PhysicsWorld::WriteBack() {
     }
 }
 
+void PhysicsWorldDeleter::operator()(PhysicsWorld* world) const { delete world; }
+
+PhysicsWorldPtr CreatePhysicsWorld(float fixedDeltaTime) { return PhysicsWorldPtr(new PhysicsWorld(fixedDeltaTime)); }
+
+void StepPhysicsWorld(PhysicsWorld& world, float dt) { world.Step(dt); }
+
 }  // namespace pf

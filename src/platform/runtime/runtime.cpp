@@ -1,11 +1,11 @@
-#include "platform/scene/runtime.h"
+#include "platform/runtime/runtime.h"
 
 #include <cmath>
 
 #include "platform/services/adverts.h"
 #include "platform/core/log.h"
+#include "platform/runtime/engine_registry.h"
 #include "platform/navigation/navigation_world.h"
-#include "platform/physics/internal/physics_world.h"
 #include "platform/core/random.h"
 #include "platform/scene/scene_queue.h"
 #include "platform/services/store_service.h"
@@ -18,6 +18,7 @@ namespace pf {
 
 std::unique_ptr<Runtime> Runtime::Create(const std::string& contentDir, uint32_t seed,
                                          std::vector<std::string>& errors) {
+    RegisterEngineTypes();
     auto project = Project::Load(contentDir, errors);
     if (!project) {
         return nullptr;
@@ -44,8 +45,8 @@ std::unique_ptr<Runtime> Runtime::Create(const std::string& contentDir, uint32_t
     Random::Seed(seed);
     rt->world = std::make_unique<World>();
     rt->navigation = std::make_unique<NavigationWorld>();
-    rt->physics = std::make_unique<PhysicsWorld>(rt->project->fixedDeltaTime);
-    rt->AddFixedStepHook([physics = rt->physics.get()](float dt) { physics->Step(dt); });
+    rt->physics = CreatePhysicsWorld(rt->project->fixedDeltaTime);
+    rt->AddFixedStepHook([physics = rt->physics.get()](float dt) { StepPhysicsWorld(*physics, dt); });
     rt->input = std::make_unique<InputSystem>(std::move(*map));
     InputSystem::SetCurrent(rt->input.get());
     return rt;

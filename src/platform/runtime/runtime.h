@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/input/input.h"
+#include "platform/physics/physics.h"
 #include "platform/scene/project.h"
 #include "platform/scene/scene.h"
 #include "platform/core/world.h"
@@ -28,7 +29,6 @@
 namespace pf {
 
 class NavigationWorld;
-class PhysicsWorld;
 
 class Runtime {
 public:
@@ -59,7 +59,7 @@ private:
     std::unique_ptr<Project> project;
     std::unique_ptr<World> world;
     std::unique_ptr<NavigationWorld> navigation;  // destroyed before the world
-    std::unique_ptr<PhysicsWorld> physics;        // destroyed before the world
+    PhysicsWorldPtr physics;        // destroyed before the world
     std::unique_ptr<InputSystem> input;
     std::vector<std::function<void(float)>> fixedStepHooks;
     double fixedAccumulator = 0;
