@@ -43,14 +43,8 @@ int RunCheckScenes(const Options& o) {
         for (const auto& f : files) {
             const std::string shown = "templates/" + f.filename().string();
             std::vector<std::string> fileErrors;
-            auto json = pf::ReadJsonFile(f.string(), shown, fileErrors);
-            if (json && (!json->is_object() || json->value("format", "") != "pondhop-template/1" ||
-                         !json->contains("object"))) {
-                fileErrors.push_back("scene error: " + shown +
-                                     ": expected {\"format\": \"pondhop-template/1\", \"object\": {…}}");
-            } else if (json) {
-                pf::Template t{f.stem().string(), (*json)["object"], shown};
-                pf::BuildTemplateCopy(t, fileErrors);
+            if (auto t = pf::ReadTemplateFile(f.string(), f.stem().string(), shown, fileErrors)) {
+                pf::BuildTemplateCopy(*t, fileErrors);
             }
             if (!fileErrors.empty()) {
                 ++failed;

@@ -33,6 +33,16 @@ std::unique_ptr<Session> Session::Start(const Options& o, int& exitCode) {
     pf::ClearQuitRequest();
 
     std::unique_ptr<Session> s(new Session());
+    // The project names the data directory, so the run is set up first.
+    std::vector<std::string> errors;
+    s->runtime = pf::Runtime::Create(o.contentDir, o.seed, errors);
+    if (!s->runtime) {
+        for (const auto& e : errors) {
+            pf::Log(e);
+        }
+        exitCode = 1;
+        return nullptr;
+    }
     const std::filesystem::path dataDir =
         o.dataDir.empty() ? pf::DefaultDataDir() : std::filesystem::path(o.dataDir);
     const std::filesystem::path secret =
@@ -44,15 +54,6 @@ std::unique_ptr<Session> Session::Start(const Options& o, int& exitCode) {
     store.deepLink = o.deepLink;
     pf::StoreService::Configure(store);
 
-    std::vector<std::string> errors;
-    s->runtime = pf::Runtime::Create(o.contentDir, o.seed, errors);
-    if (!s->runtime) {
-        for (const auto& e : errors) {
-            pf::Log(e);
-        }
-        exitCode = 1;
-        return nullptr;
-    }
     if (!o.inputFile.empty()) {
         auto load = pf::InputTimeline::Load(o.inputFile);
         if (!load.timeline) {

@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "commands.h"
+#include "platform/core/application.h"
 #include "platform/render/audio.h"
 #include "platform/input/device.h"
 #include "platform/core/format.h"
@@ -144,6 +145,7 @@ std::optional<Demo> DemoOptions(const Options& o) {
 
 int RunWindow(const Options& o) {
     pf::WindowSettings settings;
+    settings.title = pf::CurrentApplication().title;
     settings.allowOffscreen = !o.screenshot.empty();
     auto opened = pf::Window::Open(settings);
     if (!opened.window) {

@@ -13,7 +13,7 @@ struct SDL_Window;
 namespace pf {
 
 struct WindowSettings {
-    std::string title = "Pondhop";
+    std::string title;  // the application title (project.json)
     int width = 1280;  // pixels
     int height = 720;  // pixels
     // SDL falls back to drawing off screen when there is no display; that is

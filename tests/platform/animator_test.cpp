@@ -257,7 +257,7 @@ TEST_F(AnimatorTest, BadControllerFilesAreReportedAndPlayNothing) {
          "needs conditions or an exitTime"},
         {R"({"layers": [{"name": "B", "states": [{"name": "A", "visible": [[0.5, true], [0.2, false]]}]}]})",
          "times must increase"},
-        {"{not json", "not valid JSON"},
+        {"{not json", "syntax error"},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].json);

@@ -534,10 +534,11 @@ TEST(InputTimelineTest, LoadReportsUnreadableFilesAndLogs) {
 
     LogCapture log;
     InputTimelineLoad missing = InputTimeline::Load((dir / "missing.json").string());
-    EXPECT_EQ(missing.errors, std::vector<std::string>{(dir / "missing.json").string() + ": cannot open"});
+    EXPECT_EQ(missing.errors,
+              std::vector<std::string>{"input error: " + (dir / "missing.json").string() + ": cannot be read"});
     InputTimelineLoad invalid = InputTimeline::Load(broken);
     ASSERT_EQ(invalid.errors.size(), 1u);
-    EXPECT_EQ(invalid.errors[0].rfind(broken + ": not valid JSON: ", 0), 0u) << invalid.errors[0];
+    EXPECT_EQ(invalid.errors[0].rfind("input error: " + broken + ":1:12: syntax error", 0), 0u) << invalid.errors[0];
     EXPECT_EQ(log.Lines().size(), 2u);
     InputTimelineLoad loaded = InputTimeline::Load(good);
     EXPECT_TRUE(loaded.timeline);

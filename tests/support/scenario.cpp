@@ -8,7 +8,18 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/application.h"
+
 namespace pondhop::test {
+
+namespace {
+// Fixture files name the game's formats ("pondhop-scene/1" …); some tests read
+// them before any project installs the application.
+const bool kApplicationInstalled = [] {
+    pf::SetApplication({"pondhop", "Pondhop"});
+    return true;
+}();
+}  // namespace
 
 TempContent::TempContent() {
     std::string pattern = (std::filesystem::temp_directory_path() / "pondhop-test-XXXXXX").string();
@@ -35,7 +46,7 @@ void TempContent::WriteProject(const std::vector<std::string>& scenes, const std
     for (const auto& s : scenes) {
         list += std::string(list.empty() ? "" : ", ") + "{\"name\": \"" + s + "\", \"file\": \"scenes/" + s + ".json\"}";
     }
-    Write("project.json", "{\"format\": \"pondhop-project/1\", \"scenes\": [" + list +
+    Write("project.json", "{\"format\": \"pondhop-project/1\", \"application\": {\"name\": \"pondhop\"}, \"scenes\": [" + list +
                               "], \"tags\": [\"Player\", \"Nepritel\", \"MainCamera\", \"VRKamera\"],"
                               " \"layers\": [\"Default\", \"TransparentFX\", \"Ignore Raycast\", \"\", \"Water\", "
                               "\"UI\", \"\", \"\", \"Ground\"]" +

@@ -1,5 +1,6 @@
 #include "platform/core/curve.h"
 
+#include "platform/core/json_file.h"
 #include "platform/core/format.h"
 
 #include <nlohmann/json.hpp>
@@ -148,7 +149,7 @@ Curve Curve::FromJson(const nlohmann::json& json, std::string& error) {
     for (const auto& [field, value] : json.items()) {
         if (field == "wrap") {
             if (!value.is_string() || value.get_ref<const std::string&>() != "clamp") {
-                error = "wrap: only \"clamp\" is supported, got " + value.dump();
+                error = "wrap: only \"clamp\" is supported, got " + QuoteJson(value);
                 return {};
             }
         } else if (field != "keys") {

@@ -1,5 +1,7 @@
 #include "platform/core/reflect.h"
 
+#include "platform/core/json_file.h"
+
 #include <cmath>
 #include <limits>
 
@@ -39,7 +41,7 @@ void ReadRecord(const RecordInfo& info, void* record, const Json& value, LoadCon
     }
     for (auto it = value.begin(); it != value.end(); ++it) {
         const std::string& key = it.key();
-        if (!key.empty() && key.front() == '_') {
+        if (IsCommentKey(key)) {
             continue;  // comment
         }
         const FieldInfo* field = info.Find(key);
@@ -119,7 +121,7 @@ bool ReadFloat(const Json& v, float& out, LoadContext& ctx) {
         return false;
     }
     if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
-        ctx.Error("number " + v.dump() + " does not fit a 32-bit float");
+        ctx.Error("number " + QuoteJson(v) + " does not fit a 32-bit float");
         return false;
     }
     out = static_cast<float>(d);
@@ -128,7 +130,7 @@ bool ReadFloat(const Json& v, float& out, LoadContext& ctx) {
 
 bool ReadFloats(const Json& v, float* out, size_t count, LoadContext& ctx) {
     if (!v.is_array() || v.size() != count) {
-        ctx.Error("expected a list of " + std::to_string(count) + " numbers, got " + v.dump());
+        ctx.Error("expected a list of " + std::to_string(count) + " numbers, got " + QuoteJson(v));
         return false;
     }
     float tmp[4] = {};
@@ -168,12 +170,12 @@ void Codec<bool>::Read(const Json& v, bool& out, LoadContext& ctx) {
 
 void Codec<int32_t>::Read(const Json& v, int32_t& out, LoadContext& ctx) {
     if (!v.is_number_integer()) {
-        ctx.Error(std::string("expected a whole number, got ") + (v.is_number() ? v.dump() : v.type_name()));
+        ctx.Error(std::string("expected a whole number, got ") + (v.is_number() ? QuoteJson(v) : v.type_name()));
         return;
     }
     const auto n = v.get<long long>();
     if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max()) {
-        ctx.Error("whole number " + v.dump() + " does not fit 32 bits");
+        ctx.Error("whole number " + QuoteJson(v) + " does not fit 32 bits");
         return;
     }
     out = static_cast<int32_t>(n);
@@ -182,7 +184,7 @@ void Codec<int32_t>::Read(const Json& v, int32_t& out, LoadContext& ctx) {
 void Codec<uint32_t>::Read(const Json& v, uint32_t& out, LoadContext& ctx) {
     if (!v.is_number_integer() || v.get<long long>() < 0 ||
         v.get<long long>() > static_cast<long long>(std::numeric_limits<uint32_t>::max())) {
-        ctx.Error("expected a whole number in 0..4294967295, got " + v.dump());
+        ctx.Error("expected a whole number in 0..4294967295, got " + QuoteJson(v));
         return;
     }
     out = static_cast<uint32_t>(v.get<long long>());
@@ -239,7 +241,7 @@ void Codec<Color>::Read(const Json& v, Color& out, LoadContext& ctx) {
         if (auto c = Color::Parse(v.get<std::string>())) {
             out = *c;
         } else {
-            ctx.Error("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + v.dump());
+            ctx.Error("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + QuoteJson(v));
         }
         return;
     }
@@ -250,7 +252,7 @@ void Codec<Color>::Read(const Json& v, Color& out, LoadContext& ctx) {
         }
         return;
     }
-    ctx.Error("expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a], got " + v.dump());
+    ctx.Error("expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a], got " + QuoteJson(v));
 }
 
 Json Codec<Color>::Schema() {
@@ -298,16 +300,16 @@ void Codec<LayerMask>::Read(const Json& v, LayerMask& out, LoadContext& ctx) {
         return;
     }
     if (!v.is_array()) {
-        ctx.Error("expected a list of layer names, \"everything\" or \"nothing\", got " + v.dump());
+        ctx.Error("expected a list of layer names, \"everything\" or \"nothing\", got " + QuoteJson(v));
         return;
     }
     LayerMask mask;
     for (size_t i = 0; i < v.size(); ++i) {
         ctx.PushIndex(i);
         if (!v[i].is_string()) {
-            ctx.Error("expected a layer name, got " + v[i].dump());
+            ctx.Error("expected a layer name, got " + QuoteJson(v[i]));
         } else if (const int layer = ctx.LayerIndex(v[i].get<std::string>()); layer < 0) {
-            ctx.Error("unknown layer " + v[i].dump());
+            ctx.Error("unknown layer " + QuoteJson(v[i]));
         } else {
             mask.bits |= 1u << layer;
         }
@@ -343,7 +345,7 @@ void Codec<TemplateRef>::Read(const Json& v, TemplateRef& out, LoadContext& ctx)
         return;
     }
     if (!v.is_string() || v.get<std::string>().rfind("template:", 0) != 0) {
-        ctx.Error("expected \"template:Name\", got " + v.dump());
+        ctx.Error("expected \"template:Name\", got " + QuoteJson(v));
         return;
     }
     out.target = ctx.ResolveTemplate(v.get<std::string>().substr(9));
@@ -355,7 +357,7 @@ void Codec<AssetRef>::Read(const Json& v, AssetRef& out, LoadContext& ctx) {
         return;
     }
     if (!v.is_string() || v.get<std::string>().rfind("asset:", 0) != 0) {
-        ctx.Error("expected \"asset:path\", got " + v.dump());
+        ctx.Error("expected \"asset:path\", got " + QuoteJson(v));
         return;
     }
     std::string path = v.get<std::string>().substr(6);

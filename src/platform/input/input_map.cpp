@@ -1,5 +1,6 @@
 #include "platform/input/input_map.h"
 
+#include "platform/core/json_file.h"
 #include "platform/core/log.h"
 
 #include <algorithm>
@@ -63,7 +64,7 @@ public:
             return "";
         }
         if (!it->is_string() || it->get<std::string>().empty()) {
-            Fail("name", "expected a non-empty string, got " + it->dump());
+            Fail("name", "expected a non-empty string, got " + QuoteJson(*it));
             return "";
         }
         return it->get<std::string>();
@@ -78,7 +79,7 @@ public:
             return keys;
         }
         if (!it->is_array()) {
-            Fail(field, "expected an array of names, got " + it->dump());
+            Fail(field, "expected an array of names, got " + QuoteJson(*it));
             return keys;
         }
         for (std::size_t i = 0; i < it->size(); ++i) {
@@ -88,7 +89,7 @@ public:
             if (key) {
                 keys.push_back(*key);
             } else {
-                Fail(itemField, "unknown " + what + " " + item.dump());
+                Fail(itemField, "unknown " + what + " " + QuoteJson(item));
             }
         }
         return keys;
@@ -102,7 +103,7 @@ public:
         }
         auto value = it->is_string() ? lookup(it->get<std::string>()) : std::nullopt;
         if (!value) {
-            Fail(field, "unknown " + what + " " + it->dump());
+            Fail(field, "unknown " + what + " " + QuoteJson(*it));
         }
         return value;
     }
@@ -115,7 +116,7 @@ public:
             return fallback;
         }
         if (!it->is_number() || !valid(it->get<float>())) {
-            Fail(field, "expected a number " + rule + ", got " + it->dump());
+            Fail(field, "expected a number " + rule + ", got " + QuoteJson(*it));
             return fallback;
         }
         return it->get<float>();
@@ -127,7 +128,7 @@ public:
             return false;
         }
         if (!it->is_boolean()) {
-            Fail(field, "expected true or false, got " + it->dump());
+            Fail(field, "expected true or false, got " + QuoteJson(*it));
             return false;
         }
         return it->get<bool>();
@@ -199,13 +200,13 @@ std::vector<Binding> ReadList(const nlohmann::json& input, const std::string& fi
         return list;
     }
     if (!it->is_array()) {
-        errors.push_back("input." + field + ": expected an array, got " + it->dump());
+        errors.push_back("input." + field + ": expected an array, got " + QuoteJson(*it));
         return list;
     }
     for (std::size_t i = 0; i < it->size(); ++i) {
         std::string path = "input." + field + "[" + std::to_string(i) + "]";
         if (!(*it)[i].is_object()) {
-            errors.push_back(path + ": expected an object, got " + (*it)[i].dump());
+            errors.push_back(path + ": expected an object, got " + QuoteJson((*it)[i]));
             continue;
         }
         EntryReader reader((*it)[i], path, errors);
@@ -256,7 +257,7 @@ bool InputMap::HasButton(std::string_view name) const {
 
 std::optional<InputMap> InputMap::FromJson(const nlohmann::json& input, std::vector<std::string>& errors) {
     if (!input.is_object()) {
-        errors.push_back("input: expected an object, got " + input.dump());
+        errors.push_back("input: expected an object, got " + QuoteJson(input));
         return std::nullopt;
     }
     std::size_t errorsBefore = errors.size();

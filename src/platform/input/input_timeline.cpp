@@ -1,5 +1,7 @@
 #include "platform/input/input_timeline.h"
 
+#include "platform/core/application.h"
+#include "platform/core/json_file.h"
 #include "platform/core/log.h"
 
 #include <algorithm>
@@ -108,7 +110,7 @@ public:
 
     std::optional<Event> Parse() {
         if (!event.is_object()) {
-            Fail("", "expected an object, got " + event.dump());
+            Fail("", "expected an object, got " + QuoteJson(event));
             return std::nullopt;
         }
         std::size_t errorsBefore = errors.size();
@@ -139,14 +141,14 @@ private:
         } else if (hasFrame) {
             const json& frame = event["frame"];
             if (!frame.is_number_integer() || frame.get<long long>() < 0) {
-                Fail("frame", "expected an integer >= 0, got " + frame.dump());
+                Fail("frame", "expected an integer >= 0, got " + QuoteJson(frame));
             } else {
                 parsed.frame = frame.get<long long>();
             }
         } else {
             const json& time = event["time"];
             if (!time.is_number() || !(time.get<double>() >= 0.0)) {
-                Fail("time", "expected seconds >= 0, got " + time.dump());
+                Fail("time", "expected seconds >= 0, got " + QuoteJson(time));
             } else {
                 parsed.byTime = true;
                 parsed.time = time.get<double>();
@@ -199,7 +201,7 @@ private:
                 if (auto key = value.is_string() ? KeyCodeFromName(value.get<std::string>()) : std::nullopt) {
                     parsed.key = *key;
                 } else {
-                    Fail(field, "unknown key " + value.dump());
+                    Fail(field, "unknown key " + QuoteJson(value));
                 }
                 ParseAction();
                 break;
@@ -208,7 +210,7 @@ private:
                         value.is_string() ? GamepadButtonFromName(value.get<std::string>()) : std::nullopt) {
                     parsed.key = *key;
                 } else {
-                    Fail(field, "unknown gamepad button " + value.dump());
+                    Fail(field, "unknown gamepad button " + QuoteJson(value));
                 }
                 ParseAction();
                 break;
@@ -216,7 +218,7 @@ private:
                 if (value.is_number_integer() && value.get<int>() >= 0 && value.get<int>() <= 2) {
                     parsed.number = value.get<int>();
                 } else {
-                    Fail(field, "expected 0, 1 or 2, got " + value.dump());
+                    Fail(field, "expected 0, 1 or 2, got " + QuoteJson(value));
                 }
                 ParseAction();
                 break;
@@ -234,7 +236,7 @@ private:
                         value.is_string() ? GamepadAxisFromName(value.get<std::string>()) : std::nullopt) {
                     parsed.number = static_cast<int>(*axis);
                 } else {
-                    Fail(field, "unknown gamepad axis " + value.dump());
+                    Fail(field, "unknown gamepad axis " + QuoteJson(value));
                 }
                 parsed.value = Value(true);
                 break;
@@ -250,7 +252,7 @@ private:
                     parsed.point = Point(field, value, "[x, y] in -1..1 or null");
                     if (parsed.point &&
                         (std::abs(parsed.point->x) > 1.0f || std::abs(parsed.point->y) > 1.0f)) {
-                        Fail(field, "expected [x, y] in -1..1 or null, got " + value.dump());
+                        Fail(field, "expected [x, y] in -1..1 or null, got " + QuoteJson(value));
                     }
                 }
                 break;
@@ -262,14 +264,14 @@ private:
                 if (value.is_boolean()) {
                     parsed.flag = value.get<bool>();
                 } else {
-                    Fail(field, "expected true or false, got " + value.dump());
+                    Fail(field, "expected true or false, got " + QuoteJson(value));
                 }
                 break;
             case Kind::Pointer:
                 if (value.is_string()) {
                     parsed.name = value.get<std::string>();
                 } else {
-                    Fail(field, "expected an object path (\"\" for none), got " + value.dump());
+                    Fail(field, "expected an object path (\"\" for none), got " + QuoteJson(value));
                 }
                 break;
             case Kind::PointerRay:
@@ -283,14 +285,14 @@ private:
                     std::all_of(value.begin(), value.end(), [](const json& n) { return n.is_string(); })) {
                     parsed.names = value.get<std::vector<std::string>>();
                 } else {
-                    Fail(field, "expected an array of names, got " + value.dump());
+                    Fail(field, "expected an array of names, got " + QuoteJson(value));
                 }
                 break;
             case Kind::Acceleration:
                 if (auto v = Numbers(value, 3)) {
                     parsed.vector = Vector3{(*v)[0], (*v)[1], (*v)[2]};
                 } else {
-                    Fail(field, "expected [x, y, z] in g, got " + value.dump());
+                    Fail(field, "expected [x, y, z] in g, got " + QuoteJson(value));
                 }
                 break;
         }
@@ -307,10 +309,10 @@ private:
             if (event["down"].is_boolean()) {
                 parsed.action = event["down"].get<bool>() ? Event::Action::Down : Event::Action::Up;
             } else {
-                Fail("down", "expected true or false, got " + event["down"].dump());
+                Fail("down", "expected true or false, got " + QuoteJson(event["down"]));
             }
         } else if (event["press"] != json(true)) {
-            Fail("press", "expected true, got " + event["press"].dump());
+            Fail("press", "expected true, got " + QuoteJson(event["press"]));
         } else {
             parsed.action = Event::Action::Press;
         }
@@ -321,7 +323,7 @@ private:
             value.get<long long>() <= std::numeric_limits<int>::max()) {
             parsed.number = value.get<int>();
         } else {
-            Fail(field, "expected a finger id >= 0, got " + value.dump());
+            Fail(field, "expected a finger id >= 0, got " + QuoteJson(value));
         }
         auto phase = event.find("phase");
         if (phase == event.end()) {
@@ -336,7 +338,7 @@ private:
         } else if (name == "canceled") {
             parsed.touchState = RawTouch::State::Canceled;
         } else {
-            Fail("phase", "unknown phase " + phase->dump() + " (began, moved, ended or canceled)");
+            Fail("phase", "unknown phase " + QuoteJson(*phase) + " (began, moved, ended or canceled)");
             return;
         }
         if (event.contains("position")) {
@@ -359,7 +361,7 @@ private:
         }
         if (!origin || !direction) {
             Fail(field,
-                 "expected {\"origin\": [x, y, z], \"direction\": [x, y, z]} or null, got " + value.dump());
+                 "expected {\"origin\": [x, y, z], \"direction\": [x, y, z]} or null, got " + QuoteJson(value));
             return;
         }
         Vector3 towards{(*direction)[0], (*direction)[1], (*direction)[2]};
@@ -372,7 +374,7 @@ private:
 
     std::string NonEmptyString(const std::string& field, const json& value) {
         if (!value.is_string() || value.get<std::string>().empty()) {
-            Fail(field, "expected a non-empty name, got " + value.dump());
+            Fail(field, "expected a non-empty name, got " + QuoteJson(value));
             return "";
         }
         return value.get<std::string>();
@@ -388,7 +390,7 @@ private:
         double value = it->is_number() ? it->get<double>() : NAN;
         if (!std::isfinite(value) || (unitRange && std::abs(value) > 1.0)) {
             Fail("value", std::string(unitRange ? "expected a number in -1..1" : "expected a number") +
-                              ", got " + it->dump());
+                              ", got " + QuoteJson(*it));
             return 0.0f;
         }
         return static_cast<float>(value);
@@ -398,7 +400,7 @@ private:
         if (auto v = Numbers(value, 2)) {
             return Vector2{(*v)[0], (*v)[1]};
         }
-        Fail(field, "expected " + expected + ", got " + value.dump());
+        Fail(field, "expected " + expected + ", got " + QuoteJson(value));
         return std::nullopt;
     }
 
@@ -414,7 +416,7 @@ private:
             }
             return rotation.Normalized();
         }
-        Fail(field, "expected [x, y, z] Euler degrees or [x, y, z, w], got " + value.dump());
+        Fail(field, "expected [x, y, z] Euler degrees or [x, y, z, w], got " + QuoteJson(value));
         return Quaternion::Identity;
     }
 
@@ -459,22 +461,23 @@ InputTimelineLoad InputTimeline::FromJson(const json& document, std::string_view
         return result;
     }
     for (const auto& [key, value] : document.items()) {
-        if (key != "format" && key != "events") {
+        if (key != "format" && key != "events" && !IsCommentKey(key)) {
             result.errors.push_back(prefix + key + ": unknown field");
         }
     }
+    const std::string expected = FileFormat("input");
     auto format = document.find("format");
     if (format == document.end()) {
-        result.errors.push_back(prefix + "format: missing (\"pondhop-input/1\")");
-    } else if (*format != json("pondhop-input/1")) {
-        result.errors.push_back(prefix + "format: expected \"pondhop-input/1\", got " + format->dump());
+        result.errors.push_back(prefix + "format: missing (\"" + expected + "\")");
+    } else if (*format != json(expected)) {
+        result.errors.push_back(prefix + "format: expected \"" + expected + "\", got " + QuoteJson(*format));
     }
     InputTimeline timeline;
     timeline.fileName = fileName;
     auto events = document.find("events");
     if (events == document.end() || !events->is_array()) {
         result.errors.push_back(prefix + "events: expected an array" +
-                                (events == document.end() ? std::string() : ", got " + events->dump()));
+                                (events == document.end() ? std::string() : ", got " + QuoteJson(*events)));
     } else {
         for (std::size_t i = 0; i < events->size(); ++i) {
             if (auto event = EventParser((*events)[i], i, prefix, result.errors).Parse()) {
@@ -495,18 +498,11 @@ InputTimelineLoad InputTimeline::FromJson(const json& document, std::string_view
 
 InputTimelineLoad InputTimeline::Load(const std::string& path) {
     InputTimelineLoad result;
-    std::ifstream file(path);
-    if (!file) {
-        result.errors.push_back(path + ": cannot open");
-    } else {
-        std::stringstream text;
-        text << file.rdbuf();
-        try {
-            result = FromJson(json::parse(text.str()), path);
-        } catch (const json::parse_error& error) {
-            result.errors.push_back(path + ": not valid JSON: " + error.what());
-        }
+    std::vector<std::string> readErrors;
+    if (auto document = ReadJsonFile(path, path, readErrors, "input")) {
+        result = FromJson(*document, path);
     }
+    result.errors.insert(result.errors.begin(), readErrors.begin(), readErrors.end());
     for (const std::string& error : result.errors) {
         Log(error);
     }

@@ -2,7 +2,7 @@
 // The scripted input source of the headless runner and the tests: a JSON file of events
 // applied to RawInput on the frames they name.
 //
-//   {"format": "pondhop-input/1",
+//   {"format": "<application>-input/1",   (keys starting with "_" are comments)
 //    "events": [
 //      {"frame": 10, "key": "space", "press": true},
 //      {"time": 1.5, "axis": "Horizontal", "value": 1.0},

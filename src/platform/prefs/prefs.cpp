@@ -1,5 +1,6 @@
 #include "platform/prefs/prefs.h"
 
+#include "platform/core/application.h"
 #include "platform/core/log.h"
 
 #include <fcntl.h>
@@ -33,7 +34,6 @@ using Tag = std::array<unsigned char, crypto_auth_hmacsha256_BYTES>;
 
 // Bumping this invalidates every stored tag; it keeps tags of this layout from
 // being mistaken for tags of another use of the same secret.
-constexpr std::string_view kTagLabel = "pondhop-prefs-v1";
 constexpr std::string_view kPlainSpace = "plain";
 constexpr std::string_view kSecureSpace = "secure";
 
@@ -128,7 +128,8 @@ void AddTagField(crypto_auth_hmacsha256_state& state, std::string_view field) {
 Tag ComputeTag(const Secret& secret, std::string_view key, const Value& value) {
     crypto_auth_hmacsha256_state state;
     crypto_auth_hmacsha256_init(&state, secret.data(), secret.size());
-    AddTagField(state, kTagLabel);
+    // Domain separation: a tag of one application never verifies in another.
+    AddTagField(state, CurrentApplication().name + "-prefs-v1");
     AddTagField(state, kSecureSpace);
     AddTagField(state, key);
     AddTagField(state, PrefTypeName(value.type));
@@ -879,14 +880,14 @@ std::unique_ptr<PrefDatabase> PrefDatabase::OpenInMemory() {
 fs::path DefaultDataDir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && *xdg && fs::path(xdg).is_absolute()) {
-        return fs::path(xdg) / "pondhop";
+        return fs::path(xdg) / CurrentApplication().name;
     }
     const char* home = std::getenv("HOME");
     if (!home || !*home) {
         const passwd* user = ::getpwuid(::getuid());
         home = user ? user->pw_dir : nullptr;
     }
-    return fs::path(home ? home : ".") / ".local" / "share" / "pondhop";
+    return fs::path(home ? home : ".") / ".local" / "share" / CurrentApplication().name;
 }
 
 PrefStore& Prefs() {

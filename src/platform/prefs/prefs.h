@@ -140,8 +140,8 @@ private:
     PrefStore secure;
 };
 
-// `$XDG_DATA_HOME/pondhop`, or `$HOME/.local/share/pondhop` when XDG_DATA_HOME
-// is unset, empty or relative.
+// `$XDG_DATA_HOME/<application>`, or `$HOME/.local/share/<application>` when
+// XDG_DATA_HOME is unset, empty or relative (see core/application.h).
 std::filesystem::path DefaultDataDir();
 
 // The stores of the installed database. Until one is installed (and after

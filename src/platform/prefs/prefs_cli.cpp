@@ -1,5 +1,6 @@
 #include "platform/prefs/prefs_cli.h"
 
+#include "platform/core/application.h"
 #include "platform/prefs/prefs.h"
 
 #include <array>
@@ -16,8 +17,9 @@ constexpr int kDone = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
-constexpr std::string_view kUsageText =
-    "usage: pondhop prefs <command> [options]\n"
+std::string UsageText() {
+    const std::string& name = CurrentApplication().name;
+    return "usage: " + name + " prefs <command> [options]\n"
     "commands:\n"
     "  list                      print every entry as KEY<TAB>TYPE<TAB>VALUE\n"
     "  get KEY                   print the value of KEY\n"
@@ -27,9 +29,10 @@ constexpr std::string_view kUsageText =
     "options:\n"
     "  --secure                  use the tamper-evident store\n"
     "  --type int|float|string   the type of the value (set only)\n"
-    "  --data-dir DIR            the data directory (default: $XDG_DATA_HOME/pondhop)\n"
+    "  --data-dir DIR            the data directory (default: $XDG_DATA_HOME/" + name + ")\n"
     "  --secret-file PATH        the secure store's secret (default: DIR/secret.key)\n"
     "  --                        end of options (for a key that starts with \"--\")\n";
+}
 
 struct Command {
     std::vector<std::string> words;  // sub-command and its arguments
@@ -275,7 +278,7 @@ int Delete(PrefStore& store, const std::string& key, std::ostream& err) {
 int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     Command command;
     if (std::optional<std::string> problem = ParseArgs(args, command)) {
-        err << "prefs: " << *problem << '\n' << kUsageText;
+        err << "prefs: " << *problem << '\n' << UsageText();
         return kUsage;
     }
     const std::filesystem::path dataDir = command.dataDir.empty() ? DefaultDataDir() : command.dataDir;

@@ -1,5 +1,5 @@
 #pragma once
-// `pondhop prefs …`: reads and edits the preference stores from a shell.
+// `<application> prefs …`: reads and edits the preference stores from a shell.
 //
 //   list [--secure]                 one line per entry: KEY<TAB>TYPE<TAB>VALUE,
 //                                   or KEY<TAB>TAMPERED for a secure value whose

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <map>
 
+#include "platform/core/json_file.h"
 #include "platform/scene/assets.h"
 #include "platform/core/log.h"
 #include "platform/render/render.h"
@@ -45,7 +46,7 @@ public:
         }
         for (auto it = v.begin(); it != v.end(); ++it) {
             const std::string& k = it.key();
-            if (!k.empty() && k.front() == '_') {
+            if (IsCommentKey(k)) {
                 continue;
             }
             if (std::none_of(keys.begin(), keys.end(), [&](const char* allowed) { return k == allowed; })) {
@@ -72,7 +73,7 @@ public:
             return;
         }
         if (!obj[key].is_number()) {
-            Error(path + "." + key, "expected a number, got " + obj[key].dump());
+            Error(path + "." + key, "expected a number, got " + QuoteJson(obj[key]));
             return;
         }
         out = obj[key].get<float>();
@@ -83,7 +84,7 @@ public:
             return;
         }
         if (!obj[key].is_boolean()) {
-            Error(path + "." + key, "expected true or false, got " + obj[key].dump());
+            Error(path + "." + key, "expected true or false, got " + QuoteJson(obj[key]));
             return;
         }
         out = obj[key].get<bool>();
@@ -144,7 +145,7 @@ public:
             const Json& k = (*list)[i];
             TrackKey<V> key{};
             if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !Value(k[1], key.value)) {
-                Error(at, "expected [time, value], got " + k.dump());
+                Error(at, "expected [time, value], got " + QuoteJson(k));
                 continue;
             }
             key.time = k[0].get<float>();
@@ -228,7 +229,7 @@ public:
         if (!Object(j, path, {"parameter", "is", "greater", "less", "equals", "notEquals"})) {
             return;
         }
-        const std::string name = j.value("parameter", std::string());
+        const std::string name = StringOr(j, "parameter");
         out.parameter = c.FindParameter(name);
         if (out.parameter < 0) {
             Error(path + ".parameter", "unknown parameter \"" + name + "\"");
@@ -261,7 +262,7 @@ public:
             } else if (type == ParameterType::Bool
                            ? !v.is_boolean()
                            : (type == ParameterType::Int ? !v.is_number_integer() : !v.is_number())) {
-                Error(path + "." + op.key, "bad value " + v.dump());
+                Error(path + "." + op.key, "bad value " + QuoteJson(v));
             } else {
                 out.op = op.op;
                 out.value = type == ParameterType::Bool ? (v.get<bool>() ? 1.f : 0.f) : v.get<float>();
@@ -354,7 +355,7 @@ AnimatorController AnimatorController::FromJson(const Json& json, std::vector<st
             }
             AnimatorParameter param;
             r.Name(p, at, param.name);
-            const std::string type = p.value("type", std::string());
+            const std::string type = StringOr(p, "type");
             static const std::map<std::string, ParameterType, std::less<>> kTypes = {
                 {"float", ParameterType::Float},
                 {"int", ParameterType::Int},
@@ -374,7 +375,7 @@ AnimatorController AnimatorController::FromJson(const Json& json, std::vector<st
                     param.defaultValue = d.get<float>();
                 } else {
                     r.Error(at + ".default", std::string("bad default for a ") +
-                                                 ParameterTypeName(param.type) + ": " + d.dump());
+                                                 ParameterTypeName(param.type) + ": " + QuoteJson(d));
                 }
             }
             if (c.FindParameter(param.name) >= 0) {
@@ -692,7 +693,7 @@ void Animator::FireEvent(const AnimatorState& state, const AnimationEvent& e) {
                 args.emplace_back(e.arg.get<bool>());
             } else {
                 ReportOnce("a:" + e.method,
-                           "event argument " + e.arg.dump() + " does not fit method \"" + e.method + "\"");
+                           "event argument " + QuoteJson(e.arg) + " does not fit method \"" + e.method + "\"");
                 continue;
             }
         } else if (method->params.size() > 1) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "platform/core/json_file.h"
 #include "platform/render/animator.h"
 #include "platform/scene/assets.h"
 #include "platform/render/audio.h"
@@ -70,14 +71,14 @@ void ReadMaterialFile(const Json& json, std::string_view path, Material& out) {
             ok = ReadAssetPath(*it, out.mainTexture);
         } else if (key == "normalMap") {
             ok = ReadAssetPath(*it, out.normalMap);
-        } else if (!key.empty() && key.front() == '_') {
+        } else if (IsCommentKey(key)) {
             continue;
         } else {
             Log(file + ": unknown key \"" + key + "\"");
             continue;
         }
         if (!ok) {
-            Log(file + ": " + key + ": bad value " + it->dump());
+            Log(file + ": " + key + ": bad value " + QuoteJson(*it));
         }
     }
 }

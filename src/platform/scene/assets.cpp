@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/core/json_file.h"
 #include "platform/core/log.h"
 #include "platform/scene/project.h"
 
@@ -77,10 +78,13 @@ const nlohmann::json* Assets::Json(std::string_view path) {
         return nullptr;  // logged by Bytes
     }
     std::unique_ptr<nlohmann::json> parsed;
-    try {
-        parsed = std::make_unique<nlohmann::json>(nlohmann::json::parse(bytes->begin(), bytes->end()));
-    } catch (const nlohmann::json::parse_error& e) {
-        Log("asset \"" + std::string(path) + "\": not valid JSON (" + e.what() + ")");
+    std::vector<std::string> errors;
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    if (auto document = ParseJsonText(text, "\"" + std::string(path) + "\"", errors, "asset")) {
+        parsed = std::make_unique<nlohmann::json>(std::move(*document));
+    }
+    for (const std::string& e : errors) {
+        Log(e);
     }
     return cache.emplace(full, std::move(parsed)).first->second.get();
 }

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/json_file.h"
 #include "platform/core/log.h"
 
 namespace pf {
@@ -13,33 +14,38 @@ const Project* current = nullptr;
 std::string Err(const std::string& field, const std::string& message) {
     return "project error: project.json: " + field + ": " + message;
 }
+
+bool IsApplicationName(const std::string& name) {
+    if (name.empty() || name.size() > 64) {
+        return false;
+    }
+    for (char c : name) {
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-')) {
+            return false;
+        }
+    }
+    return true;
+}
 }  // namespace
 
 std::optional<Project> Project::Load(const std::string& contentDir, std::vector<std::string>& errors) {
     Project p;
     p.contentDir = contentDir;
     const std::string path = p.PathOf("project.json");
-    std::ifstream in(path);
-    if (!in) {
-        errors.push_back("project error: " + path + ": cannot be read");
+    std::optional<nlohmann::json> document = ReadJsonFile(path, path, errors, "project");
+    if (!document) {
         return std::nullopt;
     }
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        errors.push_back("project error: " + path + ": " + e.what());
-        return std::nullopt;
-    }
+    const nlohmann::json& j = *document;
     const size_t before = errors.size();
     if (!j.is_object()) {
         errors.push_back(Err("(root)", "expected an object"));
         return std::nullopt;
     }
     for (auto it = j.begin(); it != j.end(); ++it) {
-        static const char* known[] = {"format", "scenes", "tags", "layers", "layerCollisions",
+        static const char* known[] = {"format", "application", "scenes", "tags", "layers", "layerCollisions",
                                       "input", "fixedDeltaTime", "maxFixedStepsPerFrame"};
-        bool ok = it.key().front() == '_';
+        bool ok = IsCommentKey(it.key());
         for (const char* k : known) {
             ok = ok || it.key() == k;
         }
@@ -47,8 +53,35 @@ std::optional<Project> Project::Load(const std::string& contentDir, std::vector<
             errors.push_back(Err(it.key(), "unknown field"));
         }
     }
-    if (j.value("format", "") != "pondhop-project/1") {
-        errors.push_back(Err("format", "expected \"pondhop-project/1\""));
+    const auto application = j.find("application");
+    if (application == j.end() || !application->is_object()) {
+        errors.push_back(Err("application", "expected {\"name\": string, \"title\": string}"));
+    } else {
+        const auto name = application->find("name");
+        if (name == application->end() || !name->is_string() || !IsApplicationName(name->get<std::string>())) {
+            errors.push_back(Err("application.name", "expected 1…64 characters of a-z, 0-9, '_' and '-'"));
+        } else {
+            p.application.name = name->get<std::string>();
+        }
+        const auto title = application->find("title");
+        if (title != application->end() && !title->is_string()) {
+            errors.push_back(Err("application.title", "expected a string"));
+        }
+        p.application.title = title != application->end() && title->is_string() && !title->get<std::string>().empty()
+                                   ? title->get<std::string>()
+                                   : p.application.name;
+        for (auto it = application->begin(); it != application->end(); ++it) {
+            if (it.key() != "name" && it.key() != "title" && !IsCommentKey(it.key())) {
+                errors.push_back(Err("application." + it.key(), "unknown field"));
+            }
+        }
+    }
+    if (!p.application.name.empty()) {
+        const std::string expected = p.application.name + "-project/1";
+        const auto format = j.find("format");
+        if (format == j.end() || !format->is_string() || format->get<std::string>() != expected) {
+            errors.push_back(Err("format", "expected \"" + expected + "\""));
+        }
     }
 
     const auto& scenes = j.contains("scenes") ? j["scenes"] : nlohmann::json();
@@ -82,7 +115,7 @@ std::optional<Project> Project::Load(const std::string& contentDir, std::vector<
         } else {
             for (const auto& t : j["tags"]) {
                 if (!t.is_string()) {
-                    errors.push_back(Err("tags", "expected a list of names, got " + t.dump()));
+                    errors.push_back(Err("tags", "expected a list of names, got " + QuoteJson(t)));
                 } else if (!p.HasTag(t.get<std::string>())) {
                     p.tags.push_back(t.get<std::string>());
                 }
@@ -127,7 +160,7 @@ std::optional<Project> Project::Load(const std::string& contentDir, std::vector<
                 const int a = p.LayerIndex(pr[0].get<std::string>());
                 const int b = p.LayerIndex(pr[1].get<std::string>());
                 if (a < 0 || b < 0) {
-                    errors.push_back(Err(field, "unknown layer in " + pr.dump()));
+                    errors.push_back(Err(field, "unknown layer in " + QuoteJson(pr)));
                     continue;
                 }
                 p.layerCollisions[a] &= ~(1u << b);
@@ -142,7 +175,7 @@ std::optional<Project> Project::Load(const std::string& contentDir, std::vector<
     if (j.contains("fixedDeltaTime")) {
         const auto& f = j["fixedDeltaTime"];
         if (!f.is_number() || f.get<double>() < 0.001 || f.get<double>() > 0.1) {
-            errors.push_back(Err("fixedDeltaTime", "expected seconds in 0.001…0.1, got " + f.dump()));
+            errors.push_back(Err("fixedDeltaTime", "expected seconds in 0.001…0.1, got " + QuoteJson(f)));
         } else {
             p.fixedDeltaTime = f.get<float>();
         }
@@ -150,7 +183,7 @@ std::optional<Project> Project::Load(const std::string& contentDir, std::vector<
     if (j.contains("maxFixedStepsPerFrame")) {
         const auto& m = j["maxFixedStepsPerFrame"];
         if (!m.is_number_integer() || m.get<int>() < 1 || m.get<int>() > 100) {
-            errors.push_back(Err("maxFixedStepsPerFrame", "expected a whole number in 1…100, got " + m.dump()));
+            errors.push_back(Err("maxFixedStepsPerFrame", "expected a whole number in 1…100, got " + QuoteJson(m)));
         } else {
             p.maxFixedStepsPerFrame = m.get<int>();
         }
@@ -213,6 +246,11 @@ const Project& CurrentProject() {
     return current ? *current : empty;
 }
 
-void SetCurrentProject(const Project* project) { current = project; }
+void SetCurrentProject(const Project* project) {
+    current = project;
+    if (project) {
+        SetApplication(project->application);
+    }
+}
 
 }  // namespace pf

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/application.h"
+
 namespace pf {
 
 struct BuildEntry {
@@ -19,6 +21,7 @@ struct BuildEntry {
 
 struct Project {
     std::string contentDir;  // absolute or relative directory holding project.json
+    Application application;  // names the file formats, the data directory and the window
     std::vector<BuildEntry> buildList;  // index = build index; "Init" first
     std::vector<std::string> tags;      // always holds "Untagged"
     std::array<std::string, 32> layers;  // "" = unused; 0 is "Default"

@@ -6,6 +6,8 @@
 #include <set>
 #include <sstream>
 
+#include "platform/core/application.h"
+#include "platform/core/json_file.h"
 #include "platform/core/engine_types.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -18,19 +20,6 @@ namespace {
 constexpr size_t kMaxErrors = 50;
 constexpr const char* kSeparator = " \u203a ";  // " › "
 
-std::string LineColumn(const std::string& text, size_t byte) {
-    size_t line = 1;
-    size_t column = 1;
-    for (size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return std::to_string(line) + ":" + std::to_string(column);
-}
 
 // Ids of one file, or of one template copy (whose lookups fall back to the file's).
 struct Scope {
@@ -87,6 +76,30 @@ ParsedRef ParseRef(std::string_view ref) {
 }
 
 }  // namespace
+
+std::optional<Template> ReadTemplateFile(const std::string& path, const std::string& name, const std::string& shownName,
+                                         std::vector<std::string>& errors) {
+    std::optional<Json> json = ReadJsonFile(path, shownName, errors, "scene");
+    if (!json) {
+        return std::nullopt;
+    }
+    const std::string format = FileFormat("template");
+    if (!json->is_object() || StringOr(*json, "format") != format || !json->contains("object")) {
+        errors.push_back("scene error: template file " + shownName + " must be {\"format\": \"" + format +
+                         "\", \"object\": {…}}");
+        return std::nullopt;
+    }
+    const size_t before = errors.size();
+    for (const auto& [key, value] : json->items()) {
+        if (key != "format" && key != "object" && !IsCommentKey(key)) {
+            errors.push_back("scene error: " + shownName + ": " + key + ": unknown field");
+        }
+    }
+    if (errors.size() != before) {
+        return std::nullopt;
+    }
+    return Template{name, std::move((*json)["object"]), shownName};
+}
 
 class SceneBuilder final : public LoadContext {
 public:
@@ -244,26 +257,6 @@ const Template* StoreTemplate(const std::string& key, Template t) {
 
 }  // namespace
 
-std::optional<nlohmann::json> ReadJsonFile(const std::string& path, const std::string& shownName,
-                                           std::vector<std::string>& errors, const char* kind) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors.push_back(std::string(kind) + " error: " + shownName + ": cannot be read");
-        return std::nullopt;
-    }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        std::string what = e.what();
-        const size_t colon = what.find("syntax error");
-        errors.push_back(std::string(kind) + " error: " + shownName + ":" + LineColumn(text, e.byte > 0 ? e.byte - 1 : 0) +
-                         ": " + (colon == std::string::npos ? what : what.substr(colon)));
-        return std::nullopt;
-    }
-}
 
 void SceneBuilder::RegisterTemplates(const Json& templates, const std::string& file) {
     if (!templates.is_object()) {
@@ -292,19 +285,15 @@ const Template* SceneBuilder::ResolveTemplate(std::string_view name) {
         return nullptr;
     }
     std::vector<std::string> readErrors;
-    auto json = ReadJsonFile(project.PathOf(file), file, readErrors);
-    if (!json) {
+    std::optional<Template> t = ReadTemplateFile(project.PathOf(file), std::string(name), file, readErrors);
+    if (!t) {
         for (auto& e : readErrors) {
             Error(e);
         }
         return nullptr;
     }
-    if (!json->is_object() || json->value("format", "") != "pondhop-template/1" || !json->contains("object")) {
-        Error("template file " + file + " must be {\"format\": \"pondhop-template/1\", \"object\": {…}}");
-        return nullptr;
-    }
-    Template t{std::string(name), (*json)["object"], loc.file + kSeparator + file};
-    const Template* stored = StoreTemplate(file, std::move(t));
+    t->origin = loc.file + kSeparator + file;
+    const Template* stored = StoreTemplate(file, std::move(*t));
     fileTemplates[std::string(name)] = stored;
     pendingTemplates.insert(stored);
     return stored;
@@ -408,7 +397,7 @@ void SceneBuilder::ReadAction(const Json& value, SceneEvent::Entry& out) {
         return;
     }
     for (auto it = value.begin(); it != value.end(); ++it) {
-        if (it.key() != "target" && it.key() != "method" && it.key() != "args" && it.key().front() != '_') {
+        if (it.key() != "target" && it.key() != "method" && it.key() != "args" && !IsCommentKey(it.key())) {
             PushField(it.key());
             Error("unknown field");
             PopField();
@@ -441,7 +430,7 @@ void SceneBuilder::ReadAction(const Json& value, SceneEvent::Entry& out) {
     const bool dynamicOnly = args.empty() && method->params.size() == 1;
     if (!args.is_array() || (args.size() != method->params.size() && !dynamicOnly)) {
         PushField("args");
-        Error(methodName + " takes " + std::to_string(method->params.size()) + " argument(s), got " + args.dump());
+        Error(methodName + " takes " + std::to_string(method->params.size()) + " argument(s), got " + QuoteJson(args));
         PopField();
         return;
     }
@@ -456,28 +445,28 @@ void SceneBuilder::ReadAction(const Json& value, SceneEvent::Entry& out) {
                 if (a.is_boolean()) {
                     out.args[i] = a.get<bool>();
                 } else {
-                    Error("expected true or false, got " + a.dump());
+                    Error("expected true or false, got " + QuoteJson(a));
                 }
                 break;
             case ArgKind::Int:
                 if (a.is_number_integer()) {
                     out.args[i] = a.get<int>();
                 } else {
-                    Error("expected a whole number, got " + a.dump());
+                    Error("expected a whole number, got " + QuoteJson(a));
                 }
                 break;
             case ArgKind::Float:
                 if (a.is_number()) {
                     out.args[i] = a.get<float>();
                 } else {
-                    Error("expected a number, got " + a.dump());
+                    Error("expected a number, got " + QuoteJson(a));
                 }
                 break;
             case ArgKind::String:
                 if (a.is_string()) {
                     out.args[i] = a.get<std::string>();
                 } else {
-                    Error("expected a string, got " + a.dump());
+                    Error("expected a string, got " + QuoteJson(a));
                 }
                 break;
             case ArgKind::Object:
@@ -488,7 +477,7 @@ void SceneBuilder::ReadAction(const Json& value, SceneEvent::Entry& out) {
                         out.args[i] = Ref<GameObject>(c.ResolveObject(ref));
                     });
                 } else {
-                    Error("expected an object reference, got " + a.dump());
+                    Error("expected an object reference, got " + QuoteJson(a));
                 }
                 break;
         }
@@ -526,7 +515,7 @@ void SceneBuilder::ReadTransform(const Json& j, GameObject& object) {
                 Codec<Vector3>::Read(it.value(), s, *this);
             }
             t.SetLocalScale(s);
-        } else if (it.key().front() != '_') {
+        } else if (!IsCommentKey(it.key())) {
             Error("unknown field");
         }
         PopField();
@@ -562,7 +551,7 @@ void SceneBuilder::ReadComponent(const Json& j, GameObject& object, size_t index
     c.owner = &object;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
-        if (key == "type" || key.front() == '_') {
+        if (key == "type" || IsCommentKey(key)) {
             continue;
         }
         if (key == "enabled") {
@@ -597,7 +586,7 @@ Json SceneBuilder::MergeInstance(const Template& t, const Json& instance) {
     }
     for (auto it = instance.begin(); it != instance.end(); ++it) {
         const std::string& key = it.key();
-        if (key == "instanceOf" || key == "id" || key == "override" || key.front() == '_') {
+        if (key == "instanceOf" || key == "id" || key == "override" || IsCommentKey(key)) {
             continue;
         }
         if (key == "transform" && merged.contains("transform") && it.value().is_object()) {
@@ -632,7 +621,7 @@ Json SceneBuilder::MergeInstance(const Template& t, const Json& instance) {
             bool found = false;
             if (merged.contains("components") && merged["components"].is_array()) {
                 for (auto& comp : merged["components"]) {
-                    if (comp.is_object() && comp.value("type", "") == it.key()) {
+                    if (comp.is_object() && StringOr(comp, "type") == it.key()) {
                         comp["settings"].merge_patch(it.value());
                         found = true;
                         break;
@@ -658,9 +647,9 @@ GameObject* SceneBuilder::BuildObject(const Json& jIn, Transform* parent, const 
     std::string instanceId;
     if (jIn.is_object() && jIn.contains("instanceOf")) {
         const Json& ref = jIn["instanceOf"];
-        loc.objectPath = parentPath.empty() ? jIn.value("name", "?") : parentPath + "/" + jIn.value("name", "?");
+        loc.objectPath = parentPath.empty() ? StringOr(jIn, "name", "?") : parentPath + "/" + StringOr(jIn, "name", "?");
         if (!ref.is_string() || ref.get<std::string>().rfind("template:", 0) != 0) {
-            Error("instanceOf: expected \"template:Name\", got " + ref.dump());
+            Error("instanceOf: expected \"template:Name\", got " + QuoteJson(ref));
             loc = saved;
             return nullptr;
         }
@@ -677,13 +666,13 @@ GameObject* SceneBuilder::BuildObject(const Json& jIn, Transform* parent, const 
             return nullptr;
         }
         jp = &merged;
-        instanceId = jIn.value("id", "");
+        instanceId = StringOr(jIn, "id");
         loc.file = t->origin == loc.file ? loc.file : loc.file + kSeparator + "template " + t->name;
         loc.scope = &NewScope(loc.scope);
     }
     const Json& j = *jp;
     if (!j.is_object()) {
-        Error("expected an object, got " + j.dump());
+        Error("expected an object, got " + QuoteJson(j));
         loc = saved;
         return nullptr;
     }
@@ -699,7 +688,7 @@ GameObject* SceneBuilder::BuildObject(const Json& jIn, Transform* parent, const 
         }
     }
     loc.objectPath = parentPath.empty() ? name : parentPath + "/" + name;
-    loc.objectId = j.value("id", "");
+    loc.objectId = StringOr(j, "id");
     loc.component.clear();
 
     auto owned = std::unique_ptr<GameObject>(new GameObject(name));
@@ -739,7 +728,7 @@ GameObject* SceneBuilder::BuildObject(const Json& jIn, Transform* parent, const 
                                                              "nav",       "components", "children", "instanceOf",
                                                              "override"};
     for (auto it = j.begin(); it != j.end(); ++it) {
-        if (!known.count(it.key()) && it.key().front() != '_') {
+        if (!known.count(it.key()) && !IsCommentKey(it.key())) {
             PushField(it.key());
             Error("unknown field");
             PopField();
@@ -750,7 +739,7 @@ GameObject* SceneBuilder::BuildObject(const Json& jIn, Transform* parent, const 
         if (!j["tag"].is_string()) {
             Error("expected a string");
         } else if (!project.HasTag(j["tag"].get<std::string>())) {
-            Error("unknown tag " + j["tag"].dump());
+            Error("unknown tag " + QuoteJson(j["tag"]));
         } else {
             object.SetTag(j["tag"].get<std::string>());
         }
@@ -760,7 +749,7 @@ GameObject* SceneBuilder::BuildObject(const Json& jIn, Transform* parent, const 
         PushField("layer");
         const int layer = j["layer"].is_string() ? project.LayerIndex(j["layer"].get<std::string>()) : -1;
         if (layer < 0) {
-            Error("unknown layer " + j["layer"].dump());
+            Error("unknown layer " + QuoteJson(j["layer"]));
         } else {
             object.SetLayer(layer);
         }
@@ -777,7 +766,7 @@ GameObject* SceneBuilder::BuildObject(const Json& jIn, Transform* parent, const 
         PushField("nav");
         const Json& nav = j["nav"];
         if (nav != "walkable" && nav != "blocking" && nav != "none") {
-            Error("expected \"walkable\", \"blocking\" or \"none\", got " + nav.dump());
+            Error("expected \"walkable\", \"blocking\" or \"none\", got " + QuoteJson(nav));
         } else if (nav != "none") {
             object.SetNavigationRole(nav.get<std::string>());
         }
@@ -849,7 +838,8 @@ bool SceneBuilder::BuildFile(const std::string& file, bool isInclude) {
         }
     }
     std::vector<std::string> readErrors;
-    auto json = ReadJsonFile(project.PathOf(file), loc.file.empty() ? file : loc.file + kSeparator + file, readErrors);
+    auto json = ReadJsonFile(project.PathOf(file), loc.file.empty() ? file : loc.file + kSeparator + file, readErrors,
+                             "scene");
     if (!json) {
         for (auto& e : readErrors) {
             ++errorCount;
@@ -863,17 +853,17 @@ bool SceneBuilder::BuildFile(const std::string& file, bool isInclude) {
     const Location saved = loc;
     loc.file = loc.file.empty() ? file : loc.file + kSeparator + file;
     const Json& j = *json;
-    const char* format = isInclude ? "pondhop-include/1" : "pondhop-scene/1";
+    const std::string format = FileFormat(isInclude ? "include" : "scene");
     if (!j.is_object()) {
         Error("expected an object");
     } else {
-        if (j.value("format", "") != format) {
-            Error(std::string("format: expected \"") + format + "\"");
+        if (StringOr(j, "format") != format) {
+            Error("format: expected \"" + format + "\"");
         }
         for (auto it = j.begin(); it != j.end(); ++it) {
             static const std::set<std::string, std::less<>> known = {"format", "scene", "include", "templates",
                                                                      "objects"};
-            if (!known.count(it.key()) && it.key().front() != '_') {
+            if (!known.count(it.key()) && !IsCommentKey(it.key())) {
                 PushField(it.key());
                 Error("unknown field");
                 PopField();
@@ -888,7 +878,7 @@ bool SceneBuilder::BuildFile(const std::string& file, bool isInclude) {
             } else {
                 for (const auto& inc : j["include"]) {
                     if (!inc.is_string() || inc.get<std::string>().find("..") != std::string::npos) {
-                        Error("include: bad name " + inc.dump());
+                        Error("include: bad name " + QuoteJson(inc));
                         continue;
                     }
                     BuildFile("include/" + inc.get<std::string>() + ".json", true);

@@ -24,6 +24,11 @@ struct Template {
     std::string origin;         // file chain for error lines ("scenes/a.json › templates/B.json")
 };
 
+// Reads a template file ({"format": "<app>-template/1", "object": {…}});
+// nullopt with its error lines in `errors` when it cannot be used.
+std::optional<Template> ReadTemplateFile(const std::string& path, const std::string& name, const std::string& shownName,
+                                         std::vector<std::string>& errors);
+
 struct SceneBuild {
     std::optional<StagedScene> scene;  // empty when there were errors
     std::vector<std::string> errors;   // one line each, then a summary line
@@ -38,8 +43,5 @@ SceneBuild BuildSceneFile(const Project& project, const std::string& file, const
 // absolute paths ("/Root/Child") of the loaded scenes.
 std::vector<std::unique_ptr<GameObject>> BuildTemplateCopy(const Template& tmpl, std::vector<std::string>& errors);
 
-// Reads a JSON file; a parse error names the line and column.
-std::optional<nlohmann::json> ReadJsonFile(const std::string& path, const std::string& shownName,
-                                           std::vector<std::string>& errors, const char* kind = "scene");
 
 }  // namespace pf

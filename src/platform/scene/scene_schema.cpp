@@ -1,3 +1,4 @@
+#include "platform/core/application.h"
 #include "platform/core/type_registry.h"
 
 namespace pf {
@@ -36,11 +37,11 @@ Json SceneSchema() {
                    {"patternProperties", {{"^_", Json::object()}}},
                    {"additionalProperties", false}};
     return {{"$schema", "https://json-schema.org/draft/2020-12/schema"},
-            {"title", "Pondhop scene file"},
+            {"title", CurrentApplication().title + " scene file"},
             {"type", "object"},
             {"required", {"format"}},
             {"properties",
-             {{"format", {{"enum", {"pondhop-scene/1", "pondhop-include/1"}}}},
+             {{"format", {{"enum", {FileFormat("scene"), FileFormat("include")}}}},
               {"scene", {{"type", "string"}}},
               {"include", {{"type", "array"}, {"items", {{"type", "string"}}}}},
               {"templates", {{"type", "object"}, {"additionalProperties", {{"$ref", "#/$defs/object"}}}}},

@@ -1,5 +1,6 @@
 #include "platform/services/web.h"
 
+#include "platform/core/application.h"
 #include "platform/core/format.h"
 #include "platform/core/log.h"
 
@@ -256,7 +257,7 @@ private:
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
         curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer->job.settings.maxBytes));
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, "pondhop");
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, CurrentApplication().name.c_str());
         Transfer* raw = transfer.get();
         transfers.emplace(easy, std::move(transfer));
         Start(*raw, raw->job.url);

@@ -1,0 +1,102 @@
+#include "platform/core/json_file.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace pf {
+
+namespace {
+
+std::string LineColumn(std::string_view text, size_t byte) {
+    size_t line = 1;
+    size_t column = 1;
+    for (size_t i = 0; i < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return std::to_string(line) + ":" + std::to_string(column);
+}
+
+// Thrown by the parser callback to stop at the first level too deep.
+struct TooDeep {
+    size_t byte;
+};
+
+}  // namespace
+
+std::optional<nlohmann::json> ParseJsonText(std::string_view text, const std::string& shownName,
+                                            std::vector<std::string>& errors, const char* kind) {
+    const std::string prefix = std::string(kind) + " error: " + shownName + ":";
+    // The parser keeps its own stack, so depth is checked as containers open,
+    // before a deep value exists; dumping or walking it would recurse.
+    int depth = 0;
+    size_t opened = 0;
+    try {
+        return nlohmann::json::parse(
+            text.begin(), text.end(),
+            [&](int, nlohmann::json::parse_event_t event, nlohmann::json&) {
+                if (event == nlohmann::json::parse_event_t::object_start ||
+                    event == nlohmann::json::parse_event_t::array_start) {
+                    ++opened;
+                    if (++depth > kMaxJsonDepth) {
+                        throw TooDeep{opened};
+                    }
+                } else if (event == nlohmann::json::parse_event_t::object_end ||
+                           event == nlohmann::json::parse_event_t::array_end) {
+                    --depth;
+                }
+                return true;
+            });
+    } catch (const TooDeep&) {
+        errors.push_back(prefix + " nested deeper than " + std::to_string(kMaxJsonDepth) +
+                         " levels of arrays and objects");
+    } catch (const nlohmann::json::parse_error& e) {
+        const std::string what = e.what();
+        const size_t syntax = what.find("syntax error");
+        errors.push_back(prefix + LineColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": " +
+                         (syntax == std::string::npos ? what : what.substr(syntax)));
+    }
+    return std::nullopt;
+}
+
+std::optional<nlohmann::json> ReadJsonFile(const std::string& path, const std::string& shownName,
+                                           std::vector<std::string>& errors, const char* kind) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        errors.push_back(std::string(kind) + " error: " + shownName + ": cannot be read");
+        return std::nullopt;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return ParseJsonText(buffer.str(), shownName, errors, kind);
+}
+
+bool IsCommentKey(std::string_view key) { return !key.empty() && key.front() == '_'; }
+
+std::string QuoteJson(const nlohmann::json& value) {
+    constexpr size_t kMaxQuoted = 60;
+    // Parsed values nest at most kMaxJsonDepth deep, so dumping is bounded.
+    std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (text.size() > kMaxQuoted) {
+        size_t cut = kMaxQuoted;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+            --cut;  // never split a UTF-8 sequence
+        }
+        text = text.substr(0, cut) + "…";
+    }
+    return text;
+}
+
+std::string StringOr(const nlohmann::json& object, std::string_view key, std::string fallback) {
+    if (!object.is_object()) {
+        return fallback;
+    }
+    const auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+}  // namespace pf
