@@ -1,12 +1,42 @@
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
 #include "commands.h"
+#include "platform/core/json_file.h"
+#include "platform/render/animator.h"
 #include "platform/scene/project.h"
 #include "platform/scene/scene_file.h"
 #include "platform/core/type_registry.h"
 
 namespace pondhop {
+
+namespace {
+
+// The .json files of a content folder, sorted; none when it does not exist.
+std::vector<std::filesystem::path> JsonFilesIn(const std::string& folder) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder, ec)) {
+        for (const auto& f : std::filesystem::directory_iterator(folder, ec)) {
+            if (f.path().extension() == ".json") {
+                files.push_back(f.path());
+            }
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Prints a file's errors; 1 when it has any (a file with errors), else 0.
+int Report(const std::vector<std::string>& errors) {
+    for (const auto& e : errors) {
+        std::cerr << e << "\n";
+    }
+    return errors.empty() ? 0 : 1;
+}
+
+}  // namespace
 
 int RunCheckScenes(const Options& o) {
     std::vector<std::string> errors;
@@ -29,30 +59,27 @@ int RunCheckScenes(const Options& o) {
             }
         }
     }
-    // Templates no scene uses yet are checked too.
-    std::error_code ec;
-    const std::filesystem::path templates = project->PathOf("templates");
-    if (std::filesystem::is_directory(templates, ec)) {
-        std::vector<std::filesystem::path> files;
-        for (const auto& f : std::filesystem::directory_iterator(templates, ec)) {
-            if (f.path().extension() == ".json") {
-                files.push_back(f.path());
+    // Templates no scene uses yet are checked too, and every animator
+    // controller (a scene only names them; they are read when first played).
+    for (const std::filesystem::path& f : JsonFilesIn(project->PathOf("templates"))) {
+        const std::string shown = "templates/" + f.filename().string();
+        std::vector<std::string> fileErrors;
+        if (auto t = pf::ReadTemplateFile(f.string(), f.stem().string(), shown, fileErrors)) {
+            pf::BuildTemplateCopy(*t, fileErrors);
+        }
+        failed += Report(fileErrors);
+    }
+    for (const std::filesystem::path& f : JsonFilesIn(project->PathOf("assets/animators"))) {
+        const std::string shown = "assets/animators/" + f.filename().string();
+        std::vector<std::string> fileErrors;
+        if (auto json = pf::ReadJsonFile(f.string(), shown, fileErrors, "animator")) {
+            std::vector<std::string> controllerErrors;
+            pf::AnimatorController::FromJson(*json, controllerErrors);
+            for (const std::string& e : controllerErrors) {
+                fileErrors.push_back("animator error: " + shown + ": " + e);
             }
         }
-        std::sort(files.begin(), files.end());
-        for (const auto& f : files) {
-            const std::string shown = "templates/" + f.filename().string();
-            std::vector<std::string> fileErrors;
-            if (auto t = pf::ReadTemplateFile(f.string(), f.stem().string(), shown, fileErrors)) {
-                pf::BuildTemplateCopy(*t, fileErrors);
-            }
-            if (!fileErrors.empty()) {
-                ++failed;
-                for (const auto& e : fileErrors) {
-                    std::cerr << e << "\n";
-                }
-            }
-        }
+        failed += Report(fileErrors);
     }
     pf::SetCurrentProject(nullptr);
     std::cout << "check-scenes: " << project->buildList.size() << " scene(s) in the build, " << failed

@@ -154,7 +154,14 @@ void NactiScenu::Nacti() {
     }
     for (const std::string& jmeno : scenaNactena) {
         pf::Log("Nacitam scenu: " + jmeno);
-        pf::SceneManager::LoadScene(jmeno);
+        if (!pf::SceneManager::LoadScene(jmeno)) {
+            // The list is a chain (boot scenes, then the scene itself): going on
+            // past a broken link would reload this scene, and with it this
+            // loader, for ever.
+            pf::Log("<color=red>NactiScenu: " + Name() + ": scene \"" + jmeno +
+                    "\" failed to load, the rest of the list is skipped</color>");
+            return;
+        }
     }
     for (const std::string& jmeno : scenaPridana) {
         pf::Log("Pridavam scenu: " + jmeno);

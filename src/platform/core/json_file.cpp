@@ -21,39 +21,47 @@ std::string LineColumn(std::string_view text, size_t byte) {
     return std::to_string(line) + ":" + std::to_string(column);
 }
 
-// Thrown by the parser callback to stop at the first level too deep.
-struct TooDeep {
-    size_t byte;
-};
+// The byte offset where the nesting of arrays and objects first goes deeper
+// than kMaxJsonDepth, or npos. Brackets inside strings do not count; text
+// that is not JSON is left to the parser to report.
+size_t TooDeepAt(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) {
+                return i;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
 
 }  // namespace
 
 std::optional<nlohmann::json> ParseJsonText(std::string_view text, const std::string& shownName,
                                             std::vector<std::string>& errors, const char* kind) {
     const std::string prefix = std::string(kind) + " error: " + shownName + ":";
-    // The parser keeps its own stack, so depth is checked as containers open,
-    // before a deep value exists; dumping or walking it would recurse.
-    int depth = 0;
-    size_t opened = 0;
-    try {
-        return nlohmann::json::parse(
-            text.begin(), text.end(),
-            [&](int, nlohmann::json::parse_event_t event, nlohmann::json&) {
-                if (event == nlohmann::json::parse_event_t::object_start ||
-                    event == nlohmann::json::parse_event_t::array_start) {
-                    ++opened;
-                    if (++depth > kMaxJsonDepth) {
-                        throw TooDeep{opened};
-                    }
-                } else if (event == nlohmann::json::parse_event_t::object_end ||
-                           event == nlohmann::json::parse_event_t::array_end) {
-                    --depth;
-                }
-                return true;
-            });
-    } catch (const TooDeep&) {
-        errors.push_back(prefix + " nested deeper than " + std::to_string(kMaxJsonDepth) +
+    // Checked before parsing: a deep value would make every later walk of it
+    // (dumping, destroying, building) recurse that deep.
+    if (const size_t at = TooDeepAt(text); at != std::string_view::npos) {
+        errors.push_back(prefix + LineColumn(text, at) + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
                          " levels of arrays and objects");
+        return std::nullopt;
+    }
+    try {
+        return nlohmann::json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::parse_error& e) {
         const std::string what = e.what();
         const size_t syntax = what.find("syntax error");

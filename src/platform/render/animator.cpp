@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <map>
+#include <unordered_map>
 
 #include "platform/core/json_file.h"
 #include "platform/scene/assets.h"
@@ -35,9 +36,23 @@ const char* ParameterTypeName(ParameterType t) {
 // Collects problems with their JSON path while reading one controller file.
 class ControllerReader {
 public:
-    explicit ControllerReader(std::vector<std::string>& errors) : errors(errors) {}
+    explicit ControllerReader(std::vector<std::string>& errors) : errors(errors), first(errors.size()) {}
 
-    void Error(const std::string& path, const std::string& what) { errors.push_back(path + ": " + what); }
+    // A broken file of thousands of entries says so in a bounded number of lines.
+    static constexpr size_t kMaxErrors = 50;
+    void Error(const std::string& path, const std::string& what) {
+        if (errors.size() - first < kMaxErrors) {
+            errors.push_back(path + ": " + what);
+        } else {
+            ++suppressed;
+        }
+    }
+    // The line that counts the errors not shown; call once at the end.
+    void Summarise() {
+        if (suppressed > 0) {
+            errors.push_back("controller: " + std::to_string(suppressed) + " more error(s) not shown");
+        }
+    }
 
     bool Object(const Json& v, const std::string& path, std::initializer_list<const char*> keys) {
         if (!v.is_object()) {
@@ -206,7 +221,8 @@ public:
         }
     }
 
-    int StateIndex(const AnimatorLayer& layer, const Json& v, const std::string& path, bool allowAny) {
+    // A state of the layer being read, by name; -1 for "any" where allowed, -2 when unknown.
+    int StateIndex(const Json& v, const std::string& path, bool allowAny) {
         if (!v.is_string()) {
             Error(path, "expected a state name");
             return -2;
@@ -215,10 +231,8 @@ public:
         if (allowAny && name == "any") {
             return -1;
         }
-        for (size_t i = 0; i < layer.states.size(); ++i) {
-            if (layer.states[i].name == name) {
-                return static_cast<int>(i);
-            }
+        if (auto it = stateIndex.find(name); it != stateIndex.end()) {
+            return it->second;
         }
         Error(path, "unknown state \"" + name + "\"");
         return -2;
@@ -282,20 +296,19 @@ public:
         Name(j, path, out.name);
         Number(j, "weight", path, out.weight);
         out.weight = std::clamp(out.weight, 0.f, 1.f);
+        stateIndex.clear();
         if (const Json* states = List(j, "states", path)) {
             out.states.resize(states->size());
             for (size_t i = 0; i < states->size(); ++i) {
                 State((*states)[i], path + ".states[" + std::to_string(i) + "]", out.states[i]);
-                for (size_t k = 0; k < i; ++k) {
-                    if (out.states[k].name == out.states[i].name) {
-                        Error(path + ".states[" + std::to_string(i) + "]",
-                              "duplicate state \"" + out.states[i].name + "\"");
-                    }
+                if (!stateIndex.emplace(out.states[i].name, static_cast<int>(i)).second) {
+                    Error(path + ".states[" + std::to_string(i) + "]",
+                          "duplicate state \"" + out.states[i].name + "\"");
                 }
             }
         }
         if (j.contains("defaultState")) {
-            out.defaultState = StateIndex(out, j["defaultState"], path + ".defaultState", false);
+            out.defaultState = StateIndex(j["defaultState"], path + ".defaultState", false);
         }
         if (const Json* list = List(j, "transitions", path)) {
             for (size_t i = 0; i < list->size(); ++i) {
@@ -305,8 +318,8 @@ public:
                     continue;
                 }
                 AnimatorTransition tr;
-                tr.from = StateIndex(out, t.value("from", Json()), at + ".from", true);
-                tr.to = StateIndex(out, t.value("to", Json()), at + ".to", false);
+                tr.from = StateIndex(t.value("from", Json()), at + ".from", true);
+                tr.to = StateIndex(t.value("to", Json()), at + ".to", false);
                 Number(t, "duration", at, tr.duration);
                 Number(t, "exitTime", at, tr.exitTime);
                 if (const Json* conds = List(t, "conditions", at)) {
@@ -326,6 +339,9 @@ public:
 
 private:
     std::vector<std::string>& errors;
+    size_t first;  // errors of other files before this one
+    size_t suppressed = 0;
+    std::unordered_map<std::string, int> stateIndex;  // of the layer being read
 };
 
 }  // namespace
@@ -390,6 +406,7 @@ AnimatorController AnimatorController::FromJson(const Json& json, std::vector<st
             r.Layer(c, (*layers)[i], "layers[" + std::to_string(i) + "]", c.layers[i]);
         }
     }
+    r.Summarise();
     if (errors.size() != before) {
         return AnimatorController{};
     }

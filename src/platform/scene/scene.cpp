@@ -101,7 +101,19 @@ namespace detail {
 void ProcessQueuedLoads() {
     auto& state = State();
     // Loads requested by callbacks of these loads join the end of the queue.
+    // A scene whose loading requests itself again would never let the frame
+    // end, so one frame takes a bounded number of loads.
+    constexpr int kMaxLoadsPerFrame = 64;
+    int loads = 0;
     while (!state.queue.empty()) {
+        if (++loads > kMaxLoadsPerFrame) {
+            Log("SceneManager: more than " + std::to_string(kMaxLoadsPerFrame) +
+                " scene loads in one frame; the remaining " + std::to_string(state.queue.size()) +
+                " are dropped (does a scene load itself as it loads?)");
+            state.queue.clear();
+            state.anyFailed = true;
+            break;
+        }
         Pending p = std::move(state.queue.front());
         state.queue.erase(state.queue.begin());
         const SceneInfo info{p.scene.name, p.scene.buildIndex, p.mode};
