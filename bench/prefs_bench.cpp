@@ -49,7 +49,7 @@ void SetInt(benchmark::State& state, bool secure) {
     pf::PrefStore& store = bench.Store(secure);
     int32_t i = 0;
     for (auto _ : state) {
-        pf::PrefStatus status = store.SetInt(bench.keys[static_cast<size_t>(i % kKeyCount)], i);
+        pf::Status status = store.SetInt(bench.keys[static_cast<size_t>(i % kKeyCount)], i);
         benchmark::DoNotOptimize(status);
         ++i;
     }
@@ -62,7 +62,7 @@ void SetString(benchmark::State& state, bool secure) {
     const std::string value(64, 'v');
     size_t i = 0;
     for (auto _ : state) {
-        pf::PrefStatus status = store.SetString(bench.keys[i % kKeyCount], value);
+        pf::Status status = store.SetString(bench.keys[i % kKeyCount], value);
         benchmark::DoNotOptimize(status);
         ++i;
     }

@@ -268,7 +268,7 @@ void LevelSpousteniIngame::NactiLevel() {
     if (dalsiPredchoziLevel.loadingGUIJinaScena) {
         LoadingGUI();
     }
-    const pf::LoadStatus stav = pf::SceneManager::LoadScene(Levely()->SoucasnyLevel()->jmeno);
+    const pf::Status stav = pf::SceneManager::LoadScene(Levely()->SoucasnyLevel()->jmeno);
     if (!stav) {
         pf::Log("<color=red>LSI: level nelze nacist (" + stav.reason + "), vracim se do menu</color>");
         DoMenu();

@@ -195,7 +195,7 @@ void VR_System::NactiInitVR() {
             StartRoutine(VarovaniPakScena());
             break;
         case VolbaInitVR::UvodniScena:
-            if (pf::LoadStatus nacteno = pf::SceneManager::LoadScene(nastaveni.scena); !nacteno) {
+            if (pf::Status nacteno = pf::SceneManager::LoadScene(nastaveni.scena); !nacteno) {
                 pf::Log("VR System: scenu \"" + nastaveni.scena + "\" nelze nacist (" + nacteno.reason +
                         "), nacitam prvni scenu");
                 NactiPrvniScenu();

@@ -53,7 +53,7 @@ protected:
     }
     Scenario& Spust(const std::string& scena = "") {
         scenario = std::make_unique<Scenario>(content.Dir());
-        const pf::LoadStatus stav = scenario->Boot(scena);
+        const pf::Status stav = scenario->Boot(scena);
         EXPECT_TRUE(stav) << stav.reason;
         return *scenario;
     }

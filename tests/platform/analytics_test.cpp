@@ -73,7 +73,7 @@ TEST_F(AnalyticsTest, WithoutADataDirectoryEventsStayInMemory) {
 
 TEST_F(AnalyticsTest, AnEmptyNameIsRefused) {
     pf::LogCapture log;
-    pf::AnalyticsStatus status = Analytics::CustomEvent("");
+    pf::Status status = Analytics::CustomEvent("");
     EXPECT_FALSE(status.ok);
     EXPECT_TRUE(Analytics::Events().empty());
     EXPECT_TRUE(log.Contains("event name is empty"));

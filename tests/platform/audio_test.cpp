@@ -66,7 +66,7 @@ std::string Wav(const WavSpec& w) {
     return file + body;
 }
 
-pf::WavStatus Parse(const std::string& bytes, pf::AudioClip& clip) {
+pf::Status Parse(const std::string& bytes, pf::AudioClip& clip) {
     return pf::ParseWav({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, clip);
 }
 
@@ -85,7 +85,7 @@ TEST(WavTest, HeaderGivesTheLengthFromTheDataSize) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seconds);
         pf::AudioClip clip;
-        const pf::WavStatus status = Parse(Wav(c.spec), clip);
+        const pf::Status status = Parse(Wav(c.spec), clip);
         ASSERT_TRUE(status.ok) << status.reason;
         EXPECT_DOUBLE_EQ(clip.length, c.seconds);
         EXPECT_EQ(clip.channels, c.spec.channels);
@@ -113,7 +113,7 @@ TEST(WavTest, BadFilesAreRefusedWithAReason) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
         pf::AudioClip clip;
-        const pf::WavStatus status = Parse(c.bytes, clip);
+        const pf::Status status = Parse(c.bytes, clip);
         EXPECT_FALSE(status.ok);
         EXPECT_NE(status.reason.find(c.reason), std::string::npos) << status.reason;
         EXPECT_TRUE(clip.Empty());

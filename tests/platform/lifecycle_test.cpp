@@ -189,7 +189,7 @@ TEST_F(LifecycleTest, LoadOfAnUnknownSceneFailsAtOnceAndChangesNothing) {
     pondhop::test::Scenario s(content.Dir());
     ASSERT_TRUE(s.Boot());
     pf::LogCapture log;
-    const pf::LoadStatus status = pf::SceneManager::LoadScene("Nowhere");
+    const pf::Status status = pf::SceneManager::LoadScene("Nowhere");
     EXPECT_FALSE(status);
     EXPECT_TRUE(log.Contains("scene \"Nowhere\" is not in the build list"));
     s.Step();

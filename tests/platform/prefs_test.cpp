@@ -83,7 +83,7 @@ uint32_t Bits(float value) {
 
 using StoredValue = std::variant<int32_t, float, std::string>;
 
-PrefStatus Store(PrefStore& store, const std::string& key, const StoredValue& value) {
+Status Store(PrefStore& store, const std::string& key, const StoredValue& value) {
     if (const auto* i = std::get_if<int32_t>(&value)) {
         return store.SetInt(key, *i);
     }
@@ -395,7 +395,7 @@ TEST(PrefsSecure, SecretOfWrongSizeIsReportedAndLeftUntouched) {
     EXPECT_TRUE(log.Contains(secretPath.string()));
     EXPECT_TRUE(log.Contains("10 bytes instead of 32"));
     EXPECT_FALSE(db->Secure().HasKey("level"));
-    PrefStatus status = db->Secure().SetInt("level", 5);
+    Status status = db->Secure().SetInt("level", 5);
     EXPECT_FALSE(status);
     EXPECT_FALSE(status.reason.empty());
     EXPECT_TRUE(db->Plain().SetInt("volume", 3));
@@ -486,7 +486,7 @@ TEST(PrefsRecovery, ReadOnlyDatabaseRefusesWritesAndKeepsValues) {
             auto db = PrefDatabase::Open(dir.path);
             EXPECT_TRUE(db->IsPersistent());
             EXPECT_TRUE(log.Contains("read-only"));
-            PrefStatus status = db->Plain().SetInt("kept", 10);
+            Status status = db->Plain().SetInt("kept", 10);
             EXPECT_FALSE(status);
             EXPECT_FALSE(status.reason.empty());
             EXPECT_TRUE(log.Contains("\"kept\""));
@@ -537,7 +537,7 @@ TEST(PrefsRecovery, FullDiskWriteFailsAndKeepsEarlierValues) {
     LogCapture log;
     {
         FileSizeLimit cap(limit);
-        PrefStatus status = db->Plain().SetString("huge", std::string(limit + 1024 * 1024, 'z'));
+        Status status = db->Plain().SetString("huge", std::string(limit + 1024 * 1024, 'z'));
         EXPECT_FALSE(status);
         EXPECT_FALSE(status.reason.empty());
         EXPECT_TRUE(log.Contains("\"huge\""));

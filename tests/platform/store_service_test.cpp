@@ -21,7 +21,7 @@ using pf::LeaderboardFilter;
 using pf::LeaderboardStart;
 using pf::LeaderboardWrite;
 using pf::StoreService;
-using pf::StoreStatus;
+using pf::Status;
 
 class StoreServiceTest : public ::testing::Test {
 protected:
@@ -55,17 +55,17 @@ protected:
         ASSERT_TRUE(answered.has_value()) << "no answer within 120 frames";
     }
 
-    StoreStatus SignIn(pf::StoreSettings settings) {
+    Status SignIn(pf::StoreSettings settings) {
         StoreService::Configure(std::move(settings));
-        std::optional<StoreStatus> status;
-        StoreService::Start([&](const StoreStatus& s) { status = s; });
+        std::optional<Status> status;
+        StoreService::Start([&](const Status& s) { status = s; });
         AwaitAnswer(status);
-        return status.value_or(StoreStatus{false, "no answer"});
+        return status.value_or(Status{false, "no answer"});
     }
 
     bool Write(std::string_view board, int64_t score, LeaderboardWrite mode = LeaderboardWrite::KeepBetter) {
         std::optional<bool> updated;
-        StoreService::WriteLeaderboardEntry(board, score, mode, [&](const StoreStatus& s, bool changed) {
+        StoreService::WriteLeaderboardEntry(board, score, mode, [&](const Status& s, bool changed) {
             EXPECT_TRUE(s.ok) << s.reason;
             updated = changed;
         });
@@ -77,7 +77,7 @@ protected:
     std::string Read(std::string_view board, int count, LeaderboardFilter filter, LeaderboardStart start) {
         std::optional<std::string> text;
         StoreService::GetLeaderboardEntries(board, count, filter, start,
-                                            [&](const StoreStatus& s, const std::vector<LeaderboardEntry>& entries) {
+                                            [&](const Status& s, const std::vector<LeaderboardEntry>& entries) {
                                                 EXPECT_TRUE(s.ok) << s.reason;
                                                 std::string out;
                                                 for (const LeaderboardEntry& e : entries) {
@@ -111,7 +111,7 @@ TEST_F(StoreServiceTest, StartSignsInTheConfiguredUser) {
     ASSERT_TRUE(SignIn(Settings("42", "Ferda")).ok);
     EXPECT_TRUE(StoreService::SignedIn());
     std::optional<pf::StoreUser> user;
-    StoreService::GetLoggedInUser([&](const StoreStatus& s, const pf::StoreUser& u) {
+    StoreService::GetLoggedInUser([&](const Status& s, const pf::StoreUser& u) {
         EXPECT_TRUE(s.ok);
         user = u;
     });
@@ -124,16 +124,16 @@ TEST_F(StoreServiceTest, FailedEntitlementKeepsTheUserSignedOutAndSaysSo) {
     pf::StoreSettings settings = Settings("42", "Ferda");
     settings.entitled = false;
     pf::LogCapture log;
-    StoreStatus status = SignIn(settings);
+    Status status = SignIn(settings);
     EXPECT_FALSE(status.ok);
     EXPECT_NE(status.reason.find("entitlement"), std::string::npos);
     EXPECT_TRUE(log.Contains("entitlement check failed"));
     EXPECT_FALSE(StoreService::SignedIn());
     EXPECT_TRUE(StoreService::User().id.empty());
 
-    std::optional<StoreStatus> write;
+    std::optional<Status> write;
     StoreService::WriteLeaderboardEntry("Level1", 5, LeaderboardWrite::KeepBetter,
-                                        [&](const StoreStatus& s, bool) { write = s; });
+                                        [&](const Status& s, bool) { write = s; });
     AwaitAnswer(write);
     EXPECT_FALSE(write->ok);
     EXPECT_NE(write->reason.find("not signed in"), std::string::npos);
@@ -196,7 +196,7 @@ TEST_F(StoreServiceTest, AnswersWaitTheConfiguredRealTimeEvenWhilePaused) {
     pf::Time::SetTimeScale(0);
     std::optional<double> answeredAt;
     const double askedAt = pf::Time::RealTime();
-    StoreService::Start([&](const StoreStatus&) { answeredAt = pf::Time::RealTime(); });
+    StoreService::Start([&](const Status&) { answeredAt = pf::Time::RealTime(); });
     scenario->StepSeconds(0.45);
     EXPECT_FALSE(answeredAt.has_value());
     scenario->StepSeconds(0.1);
@@ -208,9 +208,9 @@ TEST_F(StoreServiceTest, AnswersWaitTheConfiguredRealTimeEvenWhilePaused) {
 TEST_F(StoreServiceTest, AnswersArriveInRequestOrderOnTheFrameLoop) {
     StoreService::Configure(Settings("42", "Ferda"));
     std::vector<std::string> order;
-    StoreService::Start([&](const StoreStatus&) { order.push_back("start"); });
-    StoreService::GetLoggedInUser([&](const StoreStatus&, const pf::StoreUser&) { order.push_back("user"); });
-    StoreService::GetLaunchDetails([&](const StoreStatus&, const pf::LaunchDetails&) { order.push_back("launch"); });
+    StoreService::Start([&](const Status&) { order.push_back("start"); });
+    StoreService::GetLoggedInUser([&](const Status&, const pf::StoreUser&) { order.push_back("user"); });
+    StoreService::GetLaunchDetails([&](const Status&, const pf::LaunchDetails&) { order.push_back("launch"); });
     EXPECT_TRUE(order.empty()) << "nothing answers inside the call";
     scenario->Step();
     EXPECT_EQ(order, (std::vector<std::string>{"start", "user", "launch"}));
@@ -223,9 +223,9 @@ TEST_F(StoreServiceTest, RequestsFailWhenToldTo) {
     pf::LogCapture log;
     EXPECT_FALSE(SignIn(failing).ok);
     EXPECT_FALSE(StoreService::SignedIn());
-    std::optional<StoreStatus> read;
+    std::optional<Status> read;
     StoreService::GetLeaderboardEntries("Level1", 5, LeaderboardFilter::All, LeaderboardStart::Top,
-                                        [&](const StoreStatus& s, const std::vector<LeaderboardEntry>&) { read = s; });
+                                        [&](const Status& s, const std::vector<LeaderboardEntry>&) { read = s; });
     AwaitAnswer(read);
     EXPECT_FALSE(read->ok);
     EXPECT_TRUE(log.Contains("failRequests"));
@@ -237,7 +237,7 @@ TEST_F(StoreServiceTest, LaunchDetailsCarryTheDeepLink) {
         settings.deepLink = link;
         StoreService::Configure(settings);
         std::optional<pf::LaunchDetails> details;
-        StoreService::GetLaunchDetails([&](const StoreStatus& s, const pf::LaunchDetails& d) {
+        StoreService::GetLaunchDetails([&](const Status& s, const pf::LaunchDetails& d) {
             EXPECT_TRUE(s.ok);
             details = d;
         });

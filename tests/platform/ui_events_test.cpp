@@ -208,7 +208,7 @@ TEST_F(UiEventsTest, TimelineClicksByPathRunControlsAndLogWhyOthersAreRefused) {
     EXPECT_TRUE(log.Contains("UI click \"/Canvas/Menu Panel\": no button, toggle, slider or drop-down"));
 
     pf::Find("Canvas")->GetComponent<pf::Canvas>()->SetEnabled(false);
-    const pf::ui::ClickStatus status = pf::ui::ClickByPath("/Canvas/Menu Panel/A");
+    const pf::Status status = pf::ui::ClickByPath("/Canvas/Menu Panel/A");
     EXPECT_FALSE(status);
     EXPECT_EQ(status.reason, "its canvas is disabled");
 }

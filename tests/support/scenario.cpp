@@ -73,7 +73,7 @@ Scenario::Scenario(const std::string& contentDir, uint32_t seed) {
 
 Scenario::~Scenario() = default;
 
-pf::LoadStatus Scenario::Boot(const std::string& scene) { return runtime->Boot(scene); }
+pf::Status Scenario::Boot(const std::string& scene) { return runtime->Boot(scene); }
 
 void Scenario::Step(int frames, float dt) {
     for (int i = 0; i < frames; ++i) {

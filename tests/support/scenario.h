@@ -43,7 +43,7 @@ public:
     explicit Scenario(const std::string& contentDir, uint32_t seed = 0);
     ~Scenario();
 
-    pf::LoadStatus Boot(const std::string& scene = "");
+    pf::Status Boot(const std::string& scene = "");
     void Step(int frames = 1, float dt = kStep);
     void StepSeconds(double seconds, float dt = kStep);
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/status.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
@@ -34,13 +35,10 @@ enum class NavPathStatus : int32_t {
     Invalid,   // no path (the agent or the destination is not on the mesh)
 };
 
-// Outcome of a bake; `reason` says what was wrong when `ok` is false.
-struct BakeStatus {
-    bool ok = false;
-    std::string reason;
+// Outcome of a bake, with what the new mesh holds when it succeeded.
+struct BakeStatus : Status {
     int polygons = 0;  // walkable polygons of the new mesh
     int links = 0;     // off-mesh links accepted
-    explicit operator bool() const { return ok; }
 };
 
 // Bake settings of the level's mesh. Bakes when first enabled (every object

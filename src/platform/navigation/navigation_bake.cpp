@@ -274,6 +274,7 @@ std::unique_ptr<NavMeshData> BuildNavMesh(const BakeInput& in, BakeStatus& statu
         }
     }
     if (status.polygons == 0) {
+        status.ok = false;
         status.reason = "the walkable geometry gave no walkable polygons (too small, too steep or covered?)";
         return nullptr;
     }
@@ -287,10 +288,10 @@ std::unique_ptr<NavMeshData> BuildNavMesh(const BakeInput& in, BakeStatus& statu
         }
     }
     if (!mesh) {
+        status.ok = false;
         status.reason = reason;
         return nullptr;
     }
-    status.ok = true;
     return mesh;
 }
 

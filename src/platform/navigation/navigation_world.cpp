@@ -147,6 +147,7 @@ NavigationWorld* NavigationWorld::Current() {
 BakeStatus NavigationWorld::Bake(NavMeshSurface& surface) {
     BakeStatus status;
     if (const std::string problem = SettingsProblem(surface); !problem.empty()) {
+        status.ok = false;
         status.reason = problem;
         Log(SurfaceName(surface) + problem + "; bake refused");
         return status;
@@ -165,6 +166,7 @@ BakeStatus NavigationWorld::Bake(NavMeshSurface& surface) {
         });
     }
     if (std::find(in.walkable.begin(), in.walkable.end(), 1) == in.walkable.end()) {
+        status.ok = false;
         status.reason = "no walkable geometry (no object with nav \"walkable\" and a primitive mesh)";
         Log(SurfaceName(surface) + status.reason + "; bake refused");
         return status;

@@ -134,14 +134,16 @@ struct SupportFilter {
     const ColliderRecord* self;
 };
 
+const CharacterShapeKey& Key(const ColliderRecord& record) { return std::get<CharacterShapeKey>(record.key); }
+
 class CapsuleMover {
 public:
     CapsuleMover(PhysicsWorld& world, ColliderRecord& self)
         : world(world),
           self(self),
-          halfSegment(self.key.a[1] * 0.5f - self.key.a[0]),
-          skin(self.key.a[2]),
-          cosSlope(std::cos(self.key.a[4] * Mathf::Deg2Rad)) {}
+          halfSegment(Key(self).height * 0.5f - Key(self).radius),
+          skin(Key(self).skinWidth),
+          cosSlope(std::cos(Key(self).slopeLimit * Mathf::Deg2Rad)) {}
 
     Vector3 Depenetrate(Vector3 p) const {
         btCollisionObject probe;
@@ -327,7 +329,7 @@ CollisionFlags CharacterController::Move(Vector3 delta) {
             ": Move on a controller that is not in the physics world (disabled or invalid)");
         return flags;
     }
-    if (delta.Magnitude() < self->key.a[5]) {
+    if (delta.Magnitude() < Key(*self).minMoveDistance) {
         velocity = Vector3::Zero;
         return flags;
     }
@@ -335,10 +337,10 @@ CollisionFlags CharacterController::Move(Vector3 delta) {
     const Vector3 start = self->position;
     const Vector3 from = mover.Depenetrate(start);
     const bool stepping = IsGrounded() && delta.y <= 0.f && (delta.x != 0.f || delta.z != 0.f);
-    Attempt result = mover.Run(from, delta, stepping ? self->key.a[3] : 0.f);
+    Attempt result = mover.Run(from, delta, stepping ? Key(*self).stepOffset : 0.f);
     // A step must end on walkable ground no higher than the step offset above the feet.
-    const float feet = from.y - self->key.a[1] * 0.5f;
-    if (stepping && (!result.landed || result.landingY > feet + self->key.a[3] + 1e-3f)) {
+    const float feet = from.y - Key(*self).height * 0.5f;
+    if (stepping && (!result.landed || result.landingY > feet + Key(*self).stepOffset + 1e-3f)) {
         result = mover.Run(from, delta, 0.f);
     }
 

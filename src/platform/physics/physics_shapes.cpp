@@ -111,8 +111,10 @@ std::string Describe(const Component& component) {
     return component.TypeName() + " on \"" + component.Name() + "\"";
 }
 
-bool ShapeKey::operator==(const ShapeKey& o) const {
-    return kind == o.kind && std::equal(std::begin(a), std::end(a), std::begin(o.a));
+bool MeshShapeKey::operator==(const MeshShapeKey& o) const {
+    return shape.primitive == o.shape.primitive && shape.size == o.shape.size && shape.radius == o.shape.radius &&
+           shape.height == o.shape.height && shape.subdivisions == o.shape.subdivisions && convex == o.convex &&
+           scale == o.scale;
 }
 
 TriangleMesh PrimitiveTriangles(const MeshShape& shape) {
@@ -162,8 +164,6 @@ TriangleMesh PrimitiveTriangles(const MeshShape& shape) {
 }
 
 bool MakeShapeKey(const Collider& collider, ColliderKind kind, ShapeKey& key, std::string& problem) {
-    key = ShapeKey{};
-    key.kind = kind;
     const Vector3 s = AbsScale(collider);
     if (!Finite(collider.center)) {
         problem = "center must be finite, got " + Vec(collider.center);
@@ -177,9 +177,7 @@ bool MakeShapeKey(const Collider& collider, ColliderKind kind, ShapeKey& key, st
                 problem = "size must be positive and finite (scale included), got " + Vec(size);
                 return false;
             }
-            key.a[0] = size.x;
-            key.a[1] = size.y;
-            key.a[2] = size.z;
+            key = BoxShapeKey{size};
             return true;
         }
         case ColliderKind::Sphere: {
@@ -188,7 +186,7 @@ bool MakeShapeKey(const Collider& collider, ColliderKind kind, ShapeKey& key, st
                 problem = "radius must be positive and finite (scale included), got " + FloatToText(r);
                 return false;
             }
-            key.a[0] = r;
+            key = SphereShapeKey{r};
             return true;
         }
         case ColliderKind::Capsule: {
@@ -207,9 +205,7 @@ bool MakeShapeKey(const Collider& collider, ColliderKind kind, ShapeKey& key, st
                           FloatToText(r) + ", height " + FloatToText(h);
                 return false;
             }
-            key.a[0] = r;
-            key.a[1] = std::max(h, 2.f * r);
-            key.a[2] = static_cast<float>(capsule.direction);
+            key = CapsuleShapeKey{r, std::max(h, 2.f * r), capsule.direction};
             return true;
         }
         case ColliderKind::Mesh: {
@@ -232,17 +228,7 @@ bool MakeShapeKey(const Collider& collider, ColliderKind kind, ShapeKey& key, st
                 problem = "the primitive's radius, height and the scale must be positive and finite";
                 return false;
             }
-            key.a[0] = static_cast<float>(m.primitive);
-            key.a[1] = m.size.x;
-            key.a[2] = m.size.y;
-            key.a[3] = m.size.z;
-            key.a[4] = m.radius;
-            key.a[5] = m.height;
-            key.a[6] = static_cast<float>(m.subdivisions);
-            key.a[7] = static_cast<const MeshCollider&>(collider).convex ? 1.f : 0.f;
-            key.a[8] = s.x;
-            key.a[9] = s.y;
-            key.a[10] = s.z;
+            key = MeshShapeKey{m, static_cast<const MeshCollider&>(collider).convex, s};
             return true;
         }
         case ColliderKind::Character: {
@@ -268,46 +254,53 @@ bool MakeShapeKey(const Collider& collider, ColliderKind kind, ShapeKey& key, st
                 problem = "minMoveDistance must be finite and >= 0, got " + FloatToText(cc.minMoveDistance);
                 return false;
             }
-            key.a[0] = cc.radius;
-            key.a[1] = std::max(cc.height, 2.f * cc.radius);
-            key.a[2] = cc.skinWidth;
-            key.a[3] = cc.stepOffset;
-            key.a[4] = cc.slopeLimit;
-            key.a[5] = cc.minMoveDistance;
+            key = CharacterShapeKey{cc.radius,    std::max(cc.height, 2.f * cc.radius),
+                                    cc.skinWidth, cc.stepOffset,
+                                    cc.slopeLimit, cc.minMoveDistance};
             return true;
         }
     }
     return false;
 }
 
+namespace {
+std::unique_ptr<btCollisionShape> Capsule(float radius, float height, int axis) {
+    const float cylinder = height - 2.f * radius;
+    if (axis == 0) {
+        return std::make_unique<btCapsuleShapeX>(radius, cylinder);
+    }
+    if (axis == 2) {
+        return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+    }
+    return std::make_unique<btCapsuleShape>(radius, cylinder);
+}
+}  // namespace
+
 ShapeBuild BuildShape(const Collider& collider, const ShapeKey& key, bool forBody) {
     ShapeBuild out;
-    const float* a = key.a;
-    switch (key.kind) {
+    switch (static_cast<ColliderKind>(key.index())) {
         case ColliderKind::Box:
-            out.shape = std::make_unique<btBoxShape>(btVector3(a[0], a[1], a[2]) * 0.5f);
+            out.shape = std::make_unique<btBoxShape>(ToBt(std::get<BoxShapeKey>(key).size * 0.5f));
             break;
         case ColliderKind::Sphere:
-            out.shape = std::make_unique<btSphereShape>(a[0]);
+            out.shape = std::make_unique<btSphereShape>(std::get<SphereShapeKey>(key).radius);
             break;
-        case ColliderKind::Capsule:
+        case ColliderKind::Capsule: {
+            const auto& capsule = std::get<CapsuleShapeKey>(key);
+            out.shape = Capsule(capsule.radius, capsule.height, capsule.direction);
+            break;
+        }
         case ColliderKind::Character: {
-            const int axis = key.kind == ColliderKind::Capsule ? static_cast<int>(a[2]) : 1;
-            const float cylinder = a[1] - 2.f * a[0];
-            if (axis == 0) {
-                out.shape = std::make_unique<btCapsuleShapeX>(a[0], cylinder);
-            } else if (axis == 2) {
-                out.shape = std::make_unique<btCapsuleShapeZ>(a[0], cylinder);
-            } else {
-                out.shape = std::make_unique<btCapsuleShape>(a[0], cylinder);
-            }
+            const auto& character = std::get<CharacterShapeKey>(key);
+            out.shape = Capsule(character.radius, character.height, 1);
             break;
         }
         case ColliderKind::Mesh: {
             const auto& renderer = *collider.GetComponent<MeshRenderer>();
+            const auto& meshKey = std::get<MeshShapeKey>(key);
             const TriangleMesh tris = PrimitiveTriangles(renderer.shape);
-            const Vector3 scale{a[8], a[9], a[10]};
-            const bool convex = a[7] != 0.f || forBody;
+            const Vector3 scale = meshKey.scale;
+            const bool convex = meshKey.convex || forBody;
             if (!convex && forBody) {
                 Log(Describe(collider) +
                     ": a non-convex mesh cannot move with a rigid body; using its convex hull");

@@ -430,9 +430,10 @@ void PhysicsWorld::SyncCollider(ColliderRecord& r) {
             r.key = key;
             r.hasShape = true;
             if (r.kind == ColliderKind::Character) {
-                const float skin = key.a[2];
-                r.sweepSkin = skin;
-                r.sweepShape = std::make_unique<btCapsuleShape>(key.a[0] - skin, key.a[1] - 2.f * key.a[0]);
+                const auto& character = std::get<CharacterShapeKey>(key);
+                r.sweepSkin = character.skinWidth;
+                r.sweepShape = std::make_unique<btCapsuleShape>(character.radius - character.skinWidth,
+                                                                character.height - 2.f * character.radius);
             }
         }
     }
@@ -605,7 +606,7 @@ void PhysicsWorld::BuildBody(BodyRecord& b) {
         if (c->body != &b || !c->hasShape || c->trigger) {
             continue;
         }
-        if (c->kind == ColliderKind::Mesh && c->key.a[7] == 0.f &&
+        if (c->kind == ColliderKind::Mesh && !std::get<MeshShapeKey>(c->key).convex &&
             !dynamic_cast<btConvexShape*>(c->build.shape.get())) {
             RemoveStandalone(*c);
             c->build = BuildShape(*c->collider, c->key, true);

@@ -411,8 +411,8 @@ struct PrefConnection {
     void Close();
 
     std::optional<Value> Read(bool secure, std::string_view key);
-    PrefStatus Write(bool secure, std::string_view key, const Value& value);
-    PrefStatus Erase(bool secure, std::string_view key);
+    Status Write(bool secure, std::string_view key, const Value& value);
+    Status Erase(bool secure, std::string_view key);
     std::optional<PrefEntry> FindEntry(bool secure, std::string_view key);
     std::vector<PrefEntry> ListAll(bool secure);
 
@@ -428,7 +428,7 @@ private:
     PrefEntry EntryFromRow(bool secure, sqlite3_stmt* row);
     void ReportFailedRow(bool secure, std::string_view key);
     // Logs one line naming the key and returns the failure.
-    PrefStatus Failed(std::string_view action, bool secure, std::string_view key, std::string reason);
+    Status Failed(std::string_view action, bool secure, std::string_view key, std::string reason);
 
     sqlite3_stmt* selectOne = nullptr;
     sqlite3_stmt* selectSpace = nullptr;
@@ -620,14 +620,14 @@ std::optional<PrefEntry> PrefConnection::FindEntry(bool secure, std::string_view
     return EntryFromRow(secure, use.Get());
 }
 
-PrefStatus PrefConnection::Failed(std::string_view action, bool secure, std::string_view key,
+Status PrefConnection::Failed(std::string_view action, bool secure, std::string_view key,
                                   std::string reason) {
     Log("Prefs: cannot " + std::string(action) + " \"" + std::string(key) + "\" in the " +
         std::string(SpaceName(secure)) + " store: " + reason);
-    return PrefStatus::Failure(std::move(reason));
+    return Status::Failure(std::move(reason));
 }
 
-PrefStatus PrefConnection::Write(bool secure, std::string_view key, const Value& value) {
+Status PrefConnection::Write(bool secure, std::string_view key, const Value& value) {
     std::lock_guard lock(mutex);
     if (!db) {
         return Failed("write", secure, key, "no database");
@@ -662,10 +662,10 @@ PrefStatus PrefConnection::Write(bool secure, std::string_view key, const Value&
     if (sqlite3_step(statement) != SQLITE_DONE) {
         return Failed("write", secure, key, sqlite3_errmsg(db));
     }
-    return PrefStatus::Success();
+    return Status::Success();
 }
 
-PrefStatus PrefConnection::Erase(bool secure, std::string_view key) {
+Status PrefConnection::Erase(bool secure, std::string_view key) {
     std::lock_guard lock(mutex);
     if (!db) {
         return Failed("delete", secure, key, "no database");
@@ -676,7 +676,7 @@ PrefStatus PrefConnection::Erase(bool secure, std::string_view key) {
     if (sqlite3_step(use.Get()) != SQLITE_DONE) {
         return Failed("delete", secure, key, sqlite3_errmsg(db));
     }
-    return PrefStatus::Success();
+    return Status::Success();
 }
 
 std::vector<PrefEntry> PrefConnection::ListAll(bool secure) {
@@ -811,15 +811,15 @@ std::string PrefStore::GetString(std::string_view key, std::string_view defaultV
     return std::move(value->stringValue);
 }
 
-PrefStatus PrefStore::SetInt(std::string_view key, int32_t value) {
+Status PrefStore::SetInt(std::string_view key, int32_t value) {
     return connection.Write(secure, key, Value{PrefType::Int, value, 0.f, {}});
 }
 
-PrefStatus PrefStore::SetFloat(std::string_view key, float value) {
+Status PrefStore::SetFloat(std::string_view key, float value) {
     return connection.Write(secure, key, Value{PrefType::Float, 0, value, {}});
 }
 
-PrefStatus PrefStore::SetString(std::string_view key, std::string_view value) {
+Status PrefStore::SetString(std::string_view key, std::string_view value) {
     return connection.Write(secure, key, Value{PrefType::String, 0, 0.f, std::string(value)});
 }
 
@@ -827,7 +827,7 @@ bool PrefStore::HasKey(std::string_view key) const {
     return connection.Read(secure, key).has_value();
 }
 
-PrefStatus PrefStore::DeleteKey(std::string_view key) {
+Status PrefStore::DeleteKey(std::string_view key) {
     return connection.Erase(secure, key);
 }
 

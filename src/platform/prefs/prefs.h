@@ -22,7 +22,7 @@
 // A Set of another type replaces the stored value and its type.
 //
 // Every Set and Delete is committed before it returns: a crash of the process
-// right after loses nothing. Failures never throw: a write returns a PrefStatus
+// right after loses nothing. Failures never throw: a write returns a Status
 // with the reason and logs one line; a read that cannot be served returns the
 // default. The stores are safe to use from several threads.
 
@@ -35,6 +35,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/status.h"
+
 namespace pf {
 
 namespace detail {
@@ -45,16 +47,6 @@ enum class PrefType { Int, Float, String };
 
 // "int", "float" or "string".
 std::string_view PrefTypeName(PrefType type);
-
-// Result of a write. `reason` is empty on success.
-struct PrefStatus {
-    bool ok = true;
-    std::string reason;
-
-    explicit operator bool() const { return ok; }
-    static PrefStatus Success() { return {}; }
-    static PrefStatus Failure(std::string why) { return {false, std::move(why)}; }
-};
 
 struct PrefEntry {
     std::string key;
@@ -79,14 +71,14 @@ public:
     float GetFloat(std::string_view key, float defaultValue = 0.f) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
 
-    PrefStatus SetInt(std::string_view key, int32_t value);
-    PrefStatus SetFloat(std::string_view key, float value);
-    PrefStatus SetString(std::string_view key, std::string_view value);
+    Status SetInt(std::string_view key, int32_t value);
+    Status SetFloat(std::string_view key, float value);
+    Status SetString(std::string_view key, std::string_view value);
 
     // True when the key holds a value that passes its checks.
     bool HasKey(std::string_view key) const;
     // Deleting a missing key succeeds.
-    PrefStatus DeleteKey(std::string_view key);
+    Status DeleteKey(std::string_view key);
 
     // The entry of `key`, a failed one included; nullopt when the key is absent.
     std::optional<PrefEntry> Find(std::string_view key) const;

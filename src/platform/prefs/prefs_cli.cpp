@@ -235,7 +235,7 @@ int Get(const PrefStore& store, const std::string& key, std::ostream& out, std::
 int Set(PrefStore& store, const std::string& key, const std::string& text, std::optional<PrefType> type,
         std::ostream& err) {
     PrefType chosen = type ? *type : InferType(text);
-    PrefStatus status;
+    Status status;
     if (chosen == PrefType::Int) {
         std::optional<int32_t> value = ParseInt(text);
         if (!value) {
@@ -265,7 +265,7 @@ int Delete(PrefStore& store, const std::string& key, std::ostream& err) {
         err << "prefs: no key \"" << key << "\" in the " << StoreName(store) << " store\n";
         return kFailed;
     }
-    PrefStatus status = store.DeleteKey(key);
+    Status status = store.DeleteKey(key);
     if (!status) {
         err << "prefs: cannot delete \"" << key << "\": " << status.reason << '\n';
         return kFailed;

@@ -28,7 +28,7 @@ bool Tag(std::span<const uint8_t> b, size_t at, const char (&tag)[5]) {
     return std::equal(tag, tag + 4, b.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
-WavStatus Fail(std::string reason) {
+Status Fail(std::string reason) {
     return {false, std::move(reason)};
 }
 
@@ -38,7 +38,7 @@ constexpr uint16_t kFormatExtensible = 0xFFFE;
 
 }  // namespace
 
-WavStatus ParseWav(std::span<const uint8_t> bytes, AudioClip& out) {
+Status ParseWav(std::span<const uint8_t> bytes, AudioClip& out) {
     if (bytes.size() < 12 || !Tag(bytes, 0, "RIFF") || !Tag(bytes, 8, "WAVE")) {
         return Fail("not a RIFF/WAVE file");
     }
@@ -113,7 +113,7 @@ ClipPtr LoadClip(std::string_view assetPath) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = std::string(assetPath);
     if (const auto* bytes = Assets::Bytes(assetPath)) {
-        const WavStatus status = ParseWav(*bytes, *clip);
+        const Status status = ParseWav(*bytes, *clip);
         if (!status.ok) {
             Log("audio clip \"" + std::string(assetPath) + "\": " + status.reason + "; it plays nothing");
         }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/status.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
 
@@ -32,15 +33,10 @@ struct AudioClip {
 };
 using ClipPtr = std::shared_ptr<const AudioClip>;
 
-struct WavStatus {
-    bool ok = false;
-    std::string reason;  // what was wrong, when not ok
-};
-
 // Reads a RIFF/WAVE file: integer PCM (8, 16, 24, 32 bit) or float (32, 64
 // bit), plain or extensible format chunk. `out` keeps its name and receives
 // the format, samples and length; on failure it is left empty.
-WavStatus ParseWav(std::span<const uint8_t> bytes, AudioClip& out);
+Status ParseWav(std::span<const uint8_t> bytes, AudioClip& out);
 
 // The cached clip of a WAV asset. A missing or bad file logs a line naming
 // it and gives an empty clip (nothing plays), never null.

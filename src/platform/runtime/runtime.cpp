@@ -64,8 +64,8 @@ Runtime::~Runtime() {
     SetCurrentProject(nullptr);
 }
 
-LoadStatus Runtime::Boot(std::string_view scene) {
-    LoadStatus status = scene.empty() ? SceneManager::LoadScene(0) : SceneManager::LoadScene(scene);
+Status Runtime::Boot(std::string_view scene) {
+    Status status = scene.empty() ? SceneManager::LoadScene(0) : SceneManager::LoadScene(scene);
     if (status) {
         detail::ProcessQueuedLoads();
     }

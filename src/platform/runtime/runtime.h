@@ -43,7 +43,7 @@ public:
 
     // Loads the first scene at once ("" = build index 0). Its creations and
     // enables run now; its first-enables at the start of frame 1.
-    LoadStatus Boot(std::string_view scene);
+    Status Boot(std::string_view scene);
     void Frame(float unscaledDeltaTime);  // seconds of real time, >= 0
 
     // Physics and other simulations step here, once per fixed step, after OnFixedUpdate.

@@ -33,7 +33,7 @@ SceneState& State() {
     return state;
 }
 
-LoadStatus Refuse(std::string reason) {
+Status Refuse(std::string reason) {
     Log("SceneManager: " + reason);
     State().anyFailed = true;
     return {false, std::move(reason)};
@@ -51,7 +51,7 @@ void FireSceneLoaded(const SceneInfo& info) {
 }
 }  // namespace
 
-LoadStatus SceneManager::LoadScene(std::string_view name, LoadMode mode) {
+Status SceneManager::LoadScene(std::string_view name, LoadMode mode) {
     const Project& project = CurrentProject();
     const int index = project.BuildIndex(name);
     if (index < 0) {
@@ -60,7 +60,7 @@ LoadStatus SceneManager::LoadScene(std::string_view name, LoadMode mode) {
     return LoadScene(index, mode);
 }
 
-LoadStatus SceneManager::LoadScene(int buildIndex, LoadMode mode) {
+Status SceneManager::LoadScene(int buildIndex, LoadMode mode) {
     const Project& project = CurrentProject();
     if (buildIndex < 0 || buildIndex >= static_cast<int>(project.buildList.size())) {
         return Refuse("build index " + std::to_string(buildIndex) + " is out of range (" +

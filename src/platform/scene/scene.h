@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/status.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "platform/core/reflect.h"
@@ -30,15 +31,9 @@ struct SceneInfo {
     LoadMode mode = LoadMode::Single;
 };
 
-struct LoadStatus {
-    bool ok = false;
-    std::string reason;  // why the load was refused
-    explicit operator bool() const { return ok; }
-};
-
 struct SceneManager {
-    static LoadStatus LoadScene(std::string_view name, LoadMode mode = LoadMode::Single);
-    static LoadStatus LoadScene(int buildIndex, LoadMode mode = LoadMode::Single);
+    static Status LoadScene(std::string_view name, LoadMode mode = LoadMode::Single);
+    static Status LoadScene(int buildIndex, LoadMode mode = LoadMode::Single);
     // The last single-loaded scene; a queued load does not change it yet.
     static const std::string& ActiveSceneName();
     static int ActiveSceneBuildIndex();

@@ -64,7 +64,7 @@ void Analytics::SetDataDir(const std::filesystem::path& dataDir) {
 
 std::filesystem::path Analytics::FilePath() { return State().file; }
 
-AnalyticsStatus Analytics::CustomEvent(std::string_view name, const AnalyticsValues& values) {
+Status Analytics::CustomEvent(std::string_view name, const AnalyticsValues& values) {
     if (name.empty()) {
         Log("Analytics: CustomEvent: the event name is empty; event dropped");
         return {false, "the event name is empty"};

@@ -14,6 +14,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/core/status.h"
+
 namespace pf {
 
 // One named value; built from text, an integer, a float or a bool.
@@ -45,12 +47,6 @@ struct AnalyticsEvent {
     double realTime = 0;  // seconds since start, unscaled
 };
 
-struct AnalyticsStatus {
-    bool ok = true;
-    std::string reason;  // empty on success
-    explicit operator bool() const { return ok; }
-};
-
 class Analytics {
 public:
     // The runner sets the data directory (created when missing); an empty path keeps
@@ -61,7 +57,7 @@ public:
 
     // An empty name is refused. A failed file write still records the event and reports
     // ok: analytics never stops the game.
-    static AnalyticsStatus CustomEvent(std::string_view name, const AnalyticsValues& values = {});
+    static Status CustomEvent(std::string_view name, const AnalyticsValues& values = {});
 
     static const std::vector<AnalyticsEvent>& Events();  // in the order sent
     static void ClearEvents();

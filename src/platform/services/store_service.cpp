@@ -40,13 +40,13 @@ void Queue(std::function<void()> deliver) {
     s.answers.push_back({Time::RealTime() + s.settings.replyDelay, std::move(deliver)});
 }
 
-StoreStatus Failure(std::string reason) {
+Status Failure(std::string reason) {
     Log("StoreService: " + reason);
     return {false, std::move(reason)};
 }
 
 // A failure every request shares: told to fail, or nobody signed in.
-StoreStatus CheckRequest(std::string_view request, bool needsSignIn) {
+Status CheckRequest(std::string_view request, bool needsSignIn) {
     const StoreState& s = State();
     if (s.settings.failRequests) {
         return Failure(std::string(request) + ": failed (failRequests is set)");
@@ -94,12 +94,12 @@ std::vector<StoredEntry> LoadBoard(std::string_view board) {
     return entries;
 }
 
-StoreStatus SaveBoard(std::string_view board, const std::vector<StoredEntry>& entries) {
+Status SaveBoard(std::string_view board, const std::vector<StoredEntry>& entries) {
     json doc = json::object();
     for (const StoredEntry& e : entries) {
         doc[e.userId] = {{"score", e.score}, {"name", e.name}, {"order", e.order}};
     }
-    PrefStatus status = Prefs().SetString(BoardKey(board), doc.dump());
+    Status status = Prefs().SetString(BoardKey(board), doc.dump());
     if (!status) {
         return Failure("WriteLeaderboardEntry: board \"" + std::string(board) + "\" not saved: " + status.reason);
     }
@@ -107,7 +107,7 @@ StoreStatus SaveBoard(std::string_view board, const std::vector<StoredEntry>& en
 }
 
 // Carries out a write; `updated` tells whether the board changed.
-StoreStatus WriteEntry(std::string_view board, int64_t score, LeaderboardWrite mode, bool& updated) {
+Status WriteEntry(std::string_view board, int64_t score, LeaderboardWrite mode, bool& updated) {
     updated = false;
     const StoreUser& me = State().user;
     std::vector<StoredEntry> entries = LoadBoard(board);
@@ -123,7 +123,7 @@ StoreStatus WriteEntry(std::string_view board, int64_t score, LeaderboardWrite m
     } else {
         return {};
     }
-    StoreStatus status = SaveBoard(board, entries);
+    Status status = SaveBoard(board, entries);
     updated = status.ok;
     return status;
 }
@@ -177,11 +177,11 @@ void StoreService::Configure(StoreSettings settings) {
 
 const StoreSettings& StoreService::Settings() { return State().settings; }
 
-void StoreService::Start(std::function<void(const StoreStatus&)> done) {
+void StoreService::Start(std::function<void(const Status&)> done) {
     StoreState& s = State();
     s.signedIn = false;
     s.user = {};
-    StoreStatus status = CheckRequest("Start", false);
+    Status status = CheckRequest("Start", false);
     if (status && !s.settings.entitled) {
         status = Failure("Start: entitlement check failed: this user does not own the game; staying signed out");
     } else if (status && s.settings.user.id.empty()) {
@@ -198,15 +198,15 @@ bool StoreService::SignedIn() { return State().signedIn; }
 
 const StoreUser& StoreService::User() { return State().user; }
 
-void StoreService::GetLoggedInUser(std::function<void(const StoreStatus&, const StoreUser&)> done) {
-    StoreStatus status = CheckRequest("GetLoggedInUser", true);
+void StoreService::GetLoggedInUser(std::function<void(const Status&, const StoreUser&)> done) {
+    Status status = CheckRequest("GetLoggedInUser", true);
     StoreUser user = status ? State().user : StoreUser{};
     Queue([done = std::move(done), status, user] { if (done) { done(status, user); } });
 }
 
 void StoreService::WriteLeaderboardEntry(std::string_view board, int64_t score, LeaderboardWrite mode,
-                                         std::function<void(const StoreStatus&, bool)> done) {
-    StoreStatus status = CheckRequest("WriteLeaderboardEntry", true);
+                                         std::function<void(const Status&, bool)> done) {
+    Status status = CheckRequest("WriteLeaderboardEntry", true);
     if (status && board.empty()) {
         status = Failure("WriteLeaderboardEntry: the board name is empty");
     }
@@ -219,8 +219,8 @@ void StoreService::WriteLeaderboardEntry(std::string_view board, int64_t score, 
 
 void StoreService::GetLeaderboardEntries(
     std::string_view board, int count, LeaderboardFilter filter, LeaderboardStart start,
-    std::function<void(const StoreStatus&, const std::vector<LeaderboardEntry>&)> done) {
-    StoreStatus status = CheckRequest("GetLeaderboardEntries", true);
+    std::function<void(const Status&, const std::vector<LeaderboardEntry>&)> done) {
+    Status status = CheckRequest("GetLeaderboardEntries", true);
     if (status && board.empty()) {
         status = Failure("GetLeaderboardEntries: the board name is empty");
     } else if (status && count < 1) {
@@ -233,8 +233,8 @@ void StoreService::GetLeaderboardEntries(
     Queue([done = std::move(done), status, entries = std::move(entries)] { if (done) { done(status, entries); } });
 }
 
-void StoreService::GetLaunchDetails(std::function<void(const StoreStatus&, const LaunchDetails&)> done) {
-    StoreStatus status = CheckRequest("GetLaunchDetails", false);
+void StoreService::GetLaunchDetails(std::function<void(const Status&, const LaunchDetails&)> done) {
+    Status status = CheckRequest("GetLaunchDetails", false);
     LaunchDetails details;
     if (status && !State().settings.deepLink.empty()) {
         details = {LaunchType::DeepLink, State().settings.deepLink};

@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/status.h"
+
 namespace pf {
 
 struct StoreUser {
@@ -33,13 +35,6 @@ struct StoreSettings {
     std::string deepLink;                       // the launch's deep-link message; "" = normal launch
     double replyDelay = 0.1;                    // seconds of real time before an answer, >= 0
     bool failRequests = false;                  // every request fails (tests)
-};
-
-struct StoreStatus {
-    bool ok = true;
-    std::string reason;  // empty on success
-
-    explicit operator bool() const { return ok; }
 };
 
 struct LeaderboardEntry {
@@ -67,22 +62,22 @@ public:
 
     // Checks the entitlement, then signs the configured user in. On failure the service
     // stays signed out and the reason says why.
-    static void Start(std::function<void(const StoreStatus&)> done);
+    static void Start(std::function<void(const Status&)> done);
     static bool SignedIn();
     static const StoreUser& User();  // empty while signed out
 
-    static void GetLoggedInUser(std::function<void(const StoreStatus&, const StoreUser&)> done);
+    static void GetLoggedInUser(std::function<void(const Status&, const StoreUser&)> done);
 
     // Writes the signed-in user's score. With KeepBetter a lower score leaves the entry;
     // `updated` tells whether the board changed.
     static void WriteLeaderboardEntry(std::string_view board, int64_t score, LeaderboardWrite mode,
-                                      std::function<void(const StoreStatus&, bool updated)> done);
+                                      std::function<void(const Status&, bool updated)> done);
     // Up to `count` (>= 1) entries in rank order.
     static void GetLeaderboardEntries(std::string_view board, int count, LeaderboardFilter filter,
                                       LeaderboardStart start,
-                                      std::function<void(const StoreStatus&, const std::vector<LeaderboardEntry>&)> done);
+                                      std::function<void(const Status&, const std::vector<LeaderboardEntry>&)> done);
 
-    static void GetLaunchDetails(std::function<void(const StoreStatus&, const LaunchDetails&)> done);
+    static void GetLaunchDetails(std::function<void(const Status&, const LaunchDetails&)> done);
 
     // Logs the store page that would open; nothing else happens on this machine.
     static void OpenStoreEntry(uint64_t appId);

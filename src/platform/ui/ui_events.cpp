@@ -479,7 +479,7 @@ std::string WhyNotClickable(const GameObject* object, const Selectable* control)
 
 namespace ui {
 
-ClickStatus ClickByPath(const std::string& path) {
+Status ClickByPath(const std::string& path) {
     GameObject* object = ObjectAtPath(path);
     Selectable* control = nullptr;
     if (object) {

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/status.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui_widgets.h"
 
@@ -108,19 +109,13 @@ private:
 
 namespace ui {
 
-struct ClickStatus {
-    bool ok = false;
-    std::string reason;  // why the click was refused
-    explicit operator bool() const { return ok; }
-};
-
 // A click from the input timeline on the object at an absolute path
 // ("/Canvas/Menu Panel/Play Button"): a Button is clicked, a Toggle flipped,
 // a Slider stepped (Slider::StepForward), a Dropdown opened, and the control
 // becomes the selection. Refused, with one log line naming the path and why,
 // when the object is missing, inactive, has no such control, the control or
 // its canvas is disabled, or it is not interactable.
-ClickStatus ClickByPath(const std::string& path);
+Status ClickByPath(const std::string& path);
 
 }  // namespace ui
 

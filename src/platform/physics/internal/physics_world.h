@@ -10,6 +10,8 @@
 // that order; events are sorted by collider ids; one stepSimulation(dt, 0) per
 // fixed step; single-threaded solver without randomised order.
 
+#include <variant>
+
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -29,12 +31,40 @@ struct BodyRecord;
 
 enum class ColliderKind { Box, Sphere, Capsule, Mesh, Character };
 
-// What a collider's Bullet shape was built from; a change rebuilds the shape.
-struct ShapeKey {
-    ColliderKind kind = ColliderKind::Box;
-    float a[12] = {};  // kind-specific parameters, scale included
-    bool operator==(const ShapeKey& o) const;
+// What a collider's Bullet shape was built from, per collider kind; a change
+// rebuilds the shape. Lengths in m with the object's scale applied, except
+// where a field says otherwise.
+struct BoxShapeKey {
+    Vector3 size;  // full extents
+    bool operator==(const BoxShapeKey&) const = default;
 };
+struct SphereShapeKey {
+    float radius = 0.f;
+    bool operator==(const SphereShapeKey&) const = default;
+};
+struct CapsuleShapeKey {
+    float radius = 0.f;
+    float height = 0.f;  // end to end, at least 2 × radius
+    int direction = 1;   // axis: 0 x, 1 y, 2 z
+    bool operator==(const CapsuleShapeKey&) const = default;
+};
+struct MeshShapeKey {
+    MeshShape shape;  // the renderer's primitive, unscaled
+    bool convex = false;
+    Vector3 scale;    // applied to the primitive's vertices
+    bool operator==(const MeshShapeKey& o) const;
+};
+struct CharacterShapeKey {
+    float radius = 0.f;
+    float height = 0.f;  // end to end, at least 2 × radius
+    float skinWidth = 0.f;
+    float stepOffset = 0.f;
+    float slopeLimit = 0.f;  // degrees
+    float minMoveDistance = 0.f;
+    bool operator==(const CharacterShapeKey&) const = default;
+};
+// The alternative held matches the collider's ColliderKind, in its order.
+using ShapeKey = std::variant<BoxShapeKey, SphereShapeKey, CapsuleShapeKey, MeshShapeKey, CharacterShapeKey>;
 
 struct ShapeBuild {
     std::unique_ptr<btCollisionShape> shape;
