@@ -42,7 +42,6 @@ void KvalitaManager::OnCreate() {
 void KvalitaManager::OnStart() { PoNacteni(); }
 
 void KvalitaManager::PoNacteni() {
-    fogZjisten = false;
     if (KvalitaSystem::init && !init) {
         NastavGrafiku(-1);
     }

@@ -60,6 +60,8 @@ private:
     void PoNacteni();
     void ZapniSkupinu(const Efekty& skupina);
 
+    // The scene's own fog, read at the first level applied here; never re-read, since
+    // afterwards the fog is this manager's own doing.
     bool puvodniNastaveniFog = false;
     bool fogZjisten = false;
     bool init = false;
