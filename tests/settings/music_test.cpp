@@ -30,6 +30,15 @@ class HudbaTest : public SettingsTest {
 protected:
     static HudbaManager& Manager() { return *HudbaManager::instance.Get(); }
     static pf::AudioSource& Zdroj() { return *Manager().Zdroj(); }
+    // The music trigger on the object named `jmeno`, active or not.
+    static HudbaSpoustec* Spoustec(const std::string& jmeno) {
+        for (HudbaSpoustec* s : pf::FindObjectsOfType<HudbaSpoustec>(true)) {
+            if (s->Name() == jmeno) {
+                return s;
+            }
+        }
+        return nullptr;
+    }
     static std::string Skladba() { return Zdroj().Clip() ? Zdroj().Clip()->name : ""; }
 };
 
@@ -158,6 +167,69 @@ TEST_F(HudbaTest, ThreeMinusPressesFromFullStoreSevenTenthsIn32BitStepsAndShow69
     EXPECT_EQ(pf::Prefs().GetFloat("hudbaHlasitost"), 0.f);
     EXPECT_FALSE(Zdroj().IsPlaying());
     EXPECT_EQ(Na<pf::Text>("/Text").text, "0%");
+}
+
+TEST_F(HudbaTest, TriggersCarryAnExplicitMultiplierAndCanStopTheMusic) {
+    Spust(Hudba(R"(,
+      {"name": "Hlasita", "components": [{"type": "HudbaSpoustec", "settings": {"kolekce": "Jedna", "autoStart": false}}]},
+      {"name": "Dedic", "components": [{"type": "HudbaSpoustec", "settings": {"kolekce": "Dve", "autoStart": false,
+        "predchoziHlasitostNasobicOverride": true}}]},
+      {"name": "Vlastni", "components": [{"type": "HudbaSpoustec", "settings": {"kolekce": "Jedna", "autoStart": false,
+        "hlasitostNasobic": 0.8}}]},
+      {"name": "Konec", "active": false, "components": [{"type": "HudbaSpoustec", "settings": {"zastavHudbu": true}}]})"));
+    pf::Prefs().SetFloat("hudbaHlasitost", 0.5f);
+    Na<HudbaSpoustec>("/Hlasita").Proved("", 0.4f);
+    EXPECT_FLOAT_EQ(Zdroj().Volume(), 0.5f * 0.4f);
+    EXPECT_FLOAT_EQ(HudbaSpoustec::predchoziHlasitostOverride, 0.4f);
+    Na<HudbaSpoustec>("/Dedic").Proved();
+    EXPECT_FLOAT_EQ(Manager().HlasitostNasobic(), 0.4f) << "the remembered multiplier";
+    EXPECT_EQ(HudbaManager::posledniKolekce, "Dve");
+    Na<HudbaSpoustec>("/Vlastni").Proved();
+    EXPECT_FLOAT_EQ(Zdroj().Volume(), 0.5f * 0.8f);
+
+    scenario->Step();
+    pf::LogCapture log;
+    HudbaSpoustec* konec = Spoustec("Konec");
+    ASSERT_NE(konec, nullptr);
+    konec->GetGameObject().SetActive(true);
+    scenario->Step(2);
+    EXPECT_TRUE(log.Contains("HM: Zastavuji hudbu"));
+    EXPECT_FALSE(Zdroj().IsPlaying());
+    EXPECT_EQ(HudbaManager::posledniKolekce, "null");
+}
+
+TEST_F(HudbaTest, TheVolumeSliderAndTheMuteToggleStoreAndFollowTheMusic) {
+    Spust(Hudba(R"(,
+      {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+        {"name": "Slider", "components": [{"type": "RectTransform"}, {"type": "Slider", "settings": {
+          "onValueChanged": [{"target": "/Ovladani#HudbaOvladani", "method": "ProvedSlider"}]}}]},
+        {"name": "Ztlumit", "components": [{"type": "RectTransform"}, {"type": "Toggle", "settings": {
+          "onValueChanged": [{"target": "/Ovladani#HudbaOvladani", "method": "ProvedToggle"}]}}]},
+        {"name": "Text", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]},
+      {"name": "Spoustec", "components": [{"type": "HudbaSpoustec", "settings": {"kolekce": "Dve", "autoStart": false}}]},
+      {"name": "Ovladani", "components": [{"type": "HudbaOvladani", "settings": {"hudbaSpoustec": "/Spoustec#HudbaSpoustec",
+        "sliderNastaveni": true, "hudbaSlider": "/Canvas/Slider#Slider", "textHlasitost": "/Canvas/Text#Text",
+        "toggleNastaveni": true, "toggleInvertne": true, "hudbaToggle": "/Canvas/Ztlumit#Toggle"}}]})"));
+    auto& slider = Na<pf::Slider>("/Canvas/Slider");
+    auto& ztlumit = Na<pf::Toggle>("/Canvas/Ztlumit");
+    EXPECT_FLOAT_EQ(slider.Value(), 1.f) << "set from the store";
+    EXPECT_FALSE(ztlumit.IsOn()) << "full volume: the mute toggle is off";
+    EXPECT_FALSE(Zdroj().IsPlaying()) << "setting the controls starts nothing";
+
+    slider.SetValue(0.25f);
+    EXPECT_FLOAT_EQ(pf::Prefs().GetFloat("hudbaHlasitost"), 0.25f);
+    EXPECT_TRUE(Zdroj().IsPlaying());
+    EXPECT_EQ(HudbaManager::posledniKolekce, "Dve");
+    EXPECT_EQ(Na<pf::Text>("/Canvas/Text").text, "25%");
+    slider.SetValue(0.f);
+    EXPECT_FALSE(Zdroj().IsPlaying());
+
+    ztlumit.SetIsOn(false);
+    ztlumit.SetIsOn(true);
+    EXPECT_EQ(pf::Prefs().GetFloat("hudbaHlasitost"), 0.f);
+    ztlumit.SetIsOn(false);
+    EXPECT_FLOAT_EQ(pf::Prefs().GetFloat("hudbaHlasitost"), 1.f) << "unmuting restores the default volume";
+    EXPECT_TRUE(Zdroj().IsPlaying());
 }
 
 }  // namespace

@@ -206,5 +206,28 @@ TEST_F(KvalitaManagerTest, TheExtremeToggleNeedsADesktopGroupAndHidingRestoresTh
     EXPECT_EQ(pf::Prefs().GetInt("grafikaExtreme"), 0);
 }
 
+TEST_F(KvalitaManagerTest, TheManualAntiAliasingSliderStoresAppliesAndShowsSamples) {
+    Spust(R"([{"name": "SYSTEM", "components": [{"type": "KvalitaSystem", "settings": {
+        "defaultniGrafika": [{}], "antialiasing": {"aktivni": true}}}]},
+      {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+        {"name": "AA", "components": [{"type": "RectTransform"}, {"type": "Slider", "settings": {"maxValue": 3,
+          "wholeNumbers": true, "onValueChanged": [{"target": "/Ovladani#KvalitaOvladani",
+          "method": "ProvedSliderManualniAntialiasing"}]}}]},
+        {"name": "Text", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]},
+      {"name": "Ovladani", "components": [{"type": "KvalitaOvladani", "settings": {
+        "manualniAntialiasing": {"slider": "/Canvas/AA#Slider", "hodnota": "/Canvas/Text#Text"}}}]}])");
+    scenario->Step();
+    auto& slider = Na<pf::Slider>("/Canvas/AA");
+    auto& text = Na<pf::Text>("/Canvas/Text");
+    EXPECT_FLOAT_EQ(slider.Value(), 0.f) << "the stored default of a fresh install";
+    EXPECT_EQ(text.text, "");
+    slider.SetValue(2.f);
+    EXPECT_EQ(pf::Prefs().GetInt("grafika_manualniAA"), 2);
+    EXPECT_EQ(pf::Screen::AntiAliasing(), 4);
+    EXPECT_EQ(text.text, "4x");
+    slider.SetValue(3.f);
+    EXPECT_EQ(text.text, "8x");
+}
+
 }  // namespace
 }  // namespace pondhop::test

@@ -7,7 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "core/moucha.h"
+#include "core/zabka_holcicka.h"
+#include "frog/platform_smrt_v2.h"
 #include "levels/level_spousteni_ingame.h"
+#include "platform/render/animator.h"
+#include "settings/zvuk_event.h"
 #include "levels/nacti_scenu.h"
 #include "levels/nacti_scenu_init.h"
 #include "platform/scene/scene.h"
@@ -63,6 +68,36 @@ TEST_F(ObsahTest, AFirstBootDetectsTheQualityAndTheMenuPlaysItsCollection) {
     EXPECT_FALSE(pf::Prefs().HasKey("bezpecnaKvalita_prosla"));
     scenario->StepSeconds(5.5);
     EXPECT_TRUE(pf::Prefs().HasKey("bezpecnaKvalita_prosla")) << "five seconds in the menu mark a good start";
+}
+
+TEST_F(ObsahTest, EveryShippedLevelWiresItsSoundsAndPlaysItsModeCollection) {
+    for (const char* level : {"Platform_01", "Level_01"}) {
+        NovyBehHry();
+        scenario = std::make_unique<Scenario>(PONDHOP_CONTENT_DIR);
+        ASSERT_TRUE(scenario->Boot(level));
+        scenario->Step(6);
+        ASSERT_EQ(pf::SceneManager::ActiveSceneName(), level);
+        EXPECT_EQ(HudbaManager::posledniKolekce, "Platform") << level;
+        EXPECT_TRUE(HudbaManager::instance.Get()->Zdroj()->IsPlaying()) << level;
+        for (const PlatformSmrt_V2* smrt : pf::FindObjectsOfType<PlatformSmrt_V2>()) {
+            EXPECT_TRUE(smrt->zvuk.aktivni && smrt->zvuk.zvuk) << level << ": " << smrt->Name();
+        }
+        for (const ZabkaHolcicka* rodina : pf::FindObjectsOfType<ZabkaHolcicka>()) {
+            EXPECT_TRUE(rodina->zvukKonec) << level;
+        }
+        for (const Moucha* moucha : pf::FindObjectsOfType<Moucha>()) {
+            EXPECT_TRUE(moucha->audioSource && moucha->audioSource->IsPlaying()) << level << ": " << moucha->Name();
+        }
+        pf::GameObject* zabka = pf::FindWithTag("Player");
+        ASSERT_NE(zabka, nullptr) << level;
+        auto* zdroj = zabka->GetComponent<pf::AudioSource>();
+        ASSERT_NE(zdroj, nullptr) << level;
+        const int pred = zdroj->OneShotCount();
+        zabka->GetComponent<pf::Animator>()->SetTrigger("Skok");
+        scenario->Step(3);
+        EXPECT_EQ(zdroj->OneShotCount(), pred + 1) << level << ": the jump animation plays the jump sound";
+        EXPECT_NE(KvalitaManager::instance.Get(), nullptr) << level;
+    }
 }
 
 class ObsahBehTest : public ::testing::Test {
