@@ -71,7 +71,7 @@ public:
         out << R"({"format": "pondhop-scene/1", "objects": [)"
             << R"({"name": "SYSTEM", "components": [{"type": "KvalitaSystem", "settings": {"defaultniGrafika": [{}, {}, {}]}}]})";
         for (int i = 0; i < kEfekty; ++i) {
-            out << R"(, {"name": "E)" << i << R"(", "components": [{"type": "ImageEffect", "enabled": false}]})";
+            out << R"(, {"name": "E)" << i << R"(", "components": [{"type": "ImageEffect", "enabled": false, "settings": {"effect": "Bloom"}}]})";
         }
         const auto skupina = [&](const char* typ, int od, int pocet) {
             std::string s = std::string(R"({"typGrafiky": ")") + typ + R"(", "aktivniEfekty": [)";

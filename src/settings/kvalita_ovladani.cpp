@@ -1,6 +1,7 @@
 #include "settings/kvalita_ovladani.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/core/log.h"
 #include "platform/input/input.h"
@@ -63,14 +64,18 @@ void KvalitaOvladani::NajdiKomponenty() {
     if (!kvalitaManager) {
         kvalitaManager = KvalitaManager::instance.Get();
     }
+    // Keeps the components found earlier (destroyed ones drop out) and adds new ones once.
     const auto pridej = [](auto& seznam, const auto& nalezene) {
+        std::erase_if(seznam, [](const auto& r) { return !r; });
+        std::unordered_set<const void*> uz;
+        for (const auto& r : seznam) {
+            uz.insert(r.Get());
+        }
         for (auto* k : nalezene) {
-            const bool uz = std::any_of(seznam.begin(), seznam.end(), [k](const auto& r) { return r.Get() == k; });
-            if (!uz) {
+            if (uz.insert(k).second) {
                 seznam.emplace_back(k);
             }
         }
-        std::erase_if(seznam, [](const auto& r) { return !r; });
     };
     pridej(kObjekty, pf::FindObjectsOfType<KvalitaObjekt>(true));
     pridej(mObjekty, pf::FindObjectsOfType<KvalitaMaterial>(true));
