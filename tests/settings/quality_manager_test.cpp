@@ -206,6 +206,26 @@ TEST_F(KvalitaManagerTest, TheExtremeToggleNeedsADesktopGroupAndHidingRestoresTh
     EXPECT_EQ(pf::Prefs().GetInt("grafikaExtreme"), 0);
 }
 
+TEST_F(KvalitaManagerTest, TheTwoStateToggleGoesToTheTopOrToZeroAndShowsOnAtLevelOne) {
+    Api("phone", "OpenGL ES 3.2");
+    Scena(kStupne, R"(,
+      {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+        {"name": "Kvalita", "components": [{"type": "RectTransform"}, {"type": "Toggle", "settings": {"isOn": false,
+          "onValueChanged": [{"target": "/Ovladani#KvalitaOvladani", "method": "ProvedToggle"}]}}]}]},
+      {"name": "Ovladani", "components": [{"type": "KvalitaOvladani", "settings": {
+        "toggleNastaveni": true, "kvalitaToggle": "/Canvas/Kvalita#Toggle"}}]})");
+    scenario->Step();
+    auto& toggle = Na<pf::Toggle>("/Canvas/Kvalita");
+    toggle.SetIsOn(true);
+    EXPECT_EQ(pf::Prefs().GetInt("grafika"), 2) << "on: the highest level";
+    EXPECT_FALSE(toggle.IsOn()) << "the refresh shows on only at level 1";
+    Manager().NastavGrafiku(1);
+    EXPECT_TRUE(toggle.IsOn());
+    EXPECT_EQ(pf::Prefs().GetInt("grafika"), 1) << "refreshing the toggle applies nothing";
+    toggle.SetIsOn(false);
+    EXPECT_EQ(pf::Prefs().GetInt("grafika"), 0);
+}
+
 TEST_F(KvalitaManagerTest, TheManualAntiAliasingSliderStoresAppliesAndShowsSamples) {
     Spust(R"([{"name": "SYSTEM", "components": [{"type": "KvalitaSystem", "settings": {
         "defaultniGrafika": [{}], "antialiasing": {"aktivni": true}}}]},
