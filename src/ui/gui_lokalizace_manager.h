@@ -20,6 +20,10 @@ public:
         return "TROUBLE WITH VR?\nCHECK THE HEADSET SETTINGS\nOR SWITCH TO NON-VR MODE";
     }
     static std::string LokalizaceVarovaniBezGyra() { return "YOUR DEVICE HAS NO GYROSCOPE\nVR MODE WILL NOT WORK"; }
+    static std::string LokalizaceBezpecnaKvalitaSnizeno() {
+        return "THE GAME DID NOT START WELL LAST TIME\nGRAPHICS QUALITY WAS LOWERED";
+    }
+    static std::string LokalizaceExtreme() { return "EXTREME EFFECTS NEED A POWERFUL DEVICE"; }
     static std::string LokalizaceNeniPodporovanVRMode(const std::string& vrJmeno) {
         return vrJmeno + "\nIS NOT SUPPORTED ON THIS DEVICE";
     }

@@ -32,7 +32,7 @@ TEST_F(BootTest, WithoutASceneTheBootSceneReachesTheMenuTwoFramesAfterTheDecisio
     // and its level manager starts with frame 3.
     const RunResult dva = RunPondhop("--headless --frames 2" + DataDir());
     ASSERT_EQ(dva.exitCode, 0) << dva.output;
-    EXPECT_NE(dva.output.find("KS: Init"), std::string::npos) << dva.output;
+    EXPECT_NE(dva.output.find("KvalitaSystem: Nastavuji defaultni grafiku, stupen: "), std::string::npos) << dva.output;
     EXPECT_EQ(dva.output.find("LM: "), std::string::npos) << dva.output;
 
     const RunResult tri = RunPondhop("--headless --frames 3" + DataDir());

@@ -13,6 +13,7 @@ struct ScreenState {
     ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
     int quality = 0;
     int antiAliasing = 0;
+    int resolutionStep = 0;
     bool initialised = false;
 };
 
@@ -72,6 +73,16 @@ void Screen::SetAntiAliasing(int samples) {
         return;
     }
     State().antiAliasing = samples;
+}
+
+int Screen::ResolutionStep() { return State().resolutionStep; }
+
+void Screen::SetResolutionStep(int step) {
+    if (step > 0) {
+        Log("Screen: rejected resolution step " + std::to_string(step) + " (0 or below)");
+        return;
+    }
+    State().resolutionStep = step;
 }
 
 void Screen::Reset() {

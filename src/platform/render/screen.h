@@ -27,6 +27,11 @@ struct Screen {
     static void SetQualityLevel(int level);
     static int AntiAliasing();
     static void SetAntiAliasing(int samples);  // other values are rejected with a log line
+    // The render-resolution step the game chose: 0 = the full start size,
+    // −1 … −4 = smaller fixed sizes (the size itself is SetResolution's).
+    // The renderer may draw at Width() × Height() and scale up to the window.
+    static int ResolutionStep();
+    static void SetResolutionStep(int step);  // steps above 0 are rejected with a log line
 
     static void Reset();  // back to the device profile (a new run)
 };
