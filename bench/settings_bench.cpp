@@ -14,7 +14,7 @@
 #include "platform/core/object.h"
 #include "platform/core/type_registry.h"
 #include "platform/prefs/prefs.h"
-#include "platform/scene/runtime.h"
+#include "platform/runtime/runtime.h"
 #include "settings/kvalita_manager.h"
 #include "settings/kvalita_ovladani.h"
 #include "settings/kvalita_system.h"

@@ -90,7 +90,7 @@ protected:
         content.WriteScene("Init", "[]");
         content.WriteScene("Test", objekty);
         scenario = std::make_unique<Scenario>(content.Dir(), seed);
-        const pf::LoadStatus stav = scenario->Boot("Test");
+        const pf::Status stav = scenario->Boot("Test");
         EXPECT_TRUE(stav) << stav.reason;
         for (const auto& e : scenario->Errors()) {
             ADD_FAILURE() << e;
