@@ -3,9 +3,12 @@
 // arguments — written in scene files) and code-side callback lists.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/core/handle.h"
 
@@ -16,6 +19,13 @@ class GameObject;
 
 enum class ArgKind { Bool, Int, Float, String, Object };
 using ArgValue = std::variant<std::monostate, bool, int, float, std::string, Ref<GameObject>>;
+
+// The argument a JSON value gives a parameter of `kind` (bool, whole number,
+// number or string); nullopt when it does not fit. Object references are not
+// plain values: their readers resolve them once every object exists.
+std::optional<ArgValue> ArgFromJson(const nlohmann::json& value, ArgKind kind);
+// What a parameter of `kind` takes, for error lines ("a whole number").
+const char* ArgKindExpectation(ArgKind kind);
 
 // A method a scene may bind: its name, parameter kinds and a type-erased call.
 struct BindableMethod {

@@ -8,6 +8,10 @@
 
 namespace pf {
 
+FieldScope::FieldScope(LoadContext& context, std::string_view name) : context(context) { context.PushField(name); }
+FieldScope::FieldScope(LoadContext& context, size_t index) : context(context) { context.PushIndex(index); }
+FieldScope::~FieldScope() { context.PopField(); }
+
 void LoadContext::PushField(std::string_view name) {
     if (fieldPath.empty()) {
         fieldPath.emplace_back(name);

@@ -87,6 +87,22 @@ std::string EnumName(E value) {
 
 // Reading context: error reporting with the location, deferred reference
 // resolution and project lookups. The scene loader implements it.
+class LoadContext;
+
+// Names one step of a reader's field path for as long as it lives, so every
+// way out of a block leaves the path as it found it.
+class FieldScope {
+public:
+    FieldScope(LoadContext& context, std::string_view name);
+    FieldScope(LoadContext& context, size_t index);
+    ~FieldScope();
+    FieldScope(const FieldScope&) = delete;
+    FieldScope& operator=(const FieldScope&) = delete;
+
+private:
+    LoadContext& context;
+};
+
 class LoadContext {
 public:
     virtual ~LoadContext() = default;

@@ -697,17 +697,10 @@ void Animator::FireEvent(const AnimatorState& state, const AnimationEvent& e) {
         const BindableMethod* method = target->Type()->FindMethod(e.method);
         std::vector<ArgValue> args;
         if (method->params.size() == 1) {
-            const ArgKind kind = method->params[0];
             if (e.arg.is_null()) {
                 args.emplace_back();
-            } else if (kind == ArgKind::String && e.arg.is_string()) {
-                args.emplace_back(e.arg.get<std::string>());
-            } else if (kind == ArgKind::Int && e.arg.is_number_integer()) {
-                args.emplace_back(e.arg.get<int>());
-            } else if (kind == ArgKind::Float && e.arg.is_number()) {
-                args.emplace_back(e.arg.get<float>());
-            } else if (kind == ArgKind::Bool && e.arg.is_boolean()) {
-                args.emplace_back(e.arg.get<bool>());
+            } else if (std::optional<ArgValue> arg = ArgFromJson(e.arg, method->params[0])) {
+                args.push_back(std::move(*arg));
             } else {
                 ReportOnce("a:" + e.method,
                            "event argument " + QuoteJson(e.arg) + " does not fit method \"" + e.method + "\"");

@@ -130,6 +130,12 @@ public:
         errors.push_back(std::move(line));
     }
 
+    // Error() one field further down the path.
+    void ErrorAt(std::string_view field, std::string_view message) {
+        FieldScope scope(*this, field);
+        Error(message);
+    }
+
     void Defer(std::function<void(LoadContext&)> resolve) override {
         deferred.push_back({std::move(resolve), loc, FieldPathParts()});
     }
@@ -199,6 +205,26 @@ public:
     // ---- building ----
     bool BuildFile(const std::string& file, bool isInclude);
     GameObject* BuildObject(const Json& j, Transform* parent, const std::string& parentPath);
+    // The template copy an "instanceOf" object stands for, merged into `merged`
+    // (which it returns); nullptr after an error.
+    const Json* ExpandInstance(const Json& instance, const std::string& parentPath, Json& merged);
+    // The object of a definition, named and placed under `parent` (or as a root
+    // of `placingScope`); the location then names it.
+    GameObject& CreateObject(const Json& j, Transform* parent, const std::string& parentPath, Scope* placingScope);
+    void RegisterIds(const Json& j, const std::string& instanceId, GameObject& object);
+    void CheckObjectKeys(const Json& j);
+    void ReadObjectProperties(const Json& j, GameObject& object);  // tag, layer, active, nav
+    void ReadMeshShorthand(const Json& j, GameObject& object);     // "mesh" and "material"
+
+    // Puts the location (file, object, component, scope) back when it leaves scope.
+    struct LocationScope {
+        explicit LocationScope(SceneBuilder& builder) : builder(builder), saved(builder.loc) {}
+        ~LocationScope() { builder.loc = saved; }
+        LocationScope(const LocationScope&) = delete;
+        LocationScope& operator=(const LocationScope&) = delete;
+        SceneBuilder& builder;
+        const Location saved;
+    };
     void ResolveDeferred();
     void ValidatePendingTemplates();
 
@@ -308,14 +334,13 @@ void SceneBuilder::ValidatePendingTemplates() {
         if (!validatedTemplates.insert(t).second) {
             continue;
         }
-        const Location saved = loc;
+        const LocationScope restore(*this);
         loc = Location{t->origin, "", "", "", nullptr, &NewScope(nullptr)};
         const size_t firstObject = objects.size();
         BuildObject(t->definition, nullptr, "");
         ResolveDeferred();
         // Dry-built objects are not part of the scene.
         objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(firstObject), objects.end());
-        loc = saved;
     }
 }
 
@@ -398,91 +423,52 @@ void SceneBuilder::ReadAction(const Json& value, SceneEvent::Entry& out) {
     }
     for (auto it = value.begin(); it != value.end(); ++it) {
         if (it.key() != "target" && it.key() != "method" && it.key() != "args" && !IsCommentKey(it.key())) {
-            PushField(it.key());
-            Error("unknown field");
-            PopField();
+            ErrorAt(it.key(), "unknown field");
         }
     }
     const std::string target = value["target"].get<std::string>();
     const std::string methodName = value["method"].get<std::string>();
     const ParsedRef r = ParseRef(target);
     if (!r.ok || r.typeName.empty()) {
-        PushField("target");
-        Error("expected \"@id#Type\" naming the component, got \"" + target + "\"");
-        PopField();
+        ErrorAt("target", "expected \"@id#Type\" naming the component, got \"" + target + "\"");
         return;
     }
     const TypeInfo* type = Types().Find(r.typeName);
     if (!type) {
-        PushField("target");
-        Error("unknown component type \"" + r.typeName + "\"");
-        PopField();
+        ErrorAt("target", "unknown component type \"" + r.typeName + "\"");
         return;
     }
     const BindableMethod* method = type->FindMethod(methodName);
     if (!method) {
-        PushField("method");
-        Error("\"" + r.typeName + "\" has no bindable method \"" + methodName + "\"");
-        PopField();
+        ErrorAt("method", "\"" + r.typeName + "\" has no bindable method \"" + methodName + "\"");
         return;
     }
     const Json args = value.value("args", Json::array());
     const bool dynamicOnly = args.empty() && method->params.size() == 1;
     if (!args.is_array() || (args.size() != method->params.size() && !dynamicOnly)) {
-        PushField("args");
-        Error(methodName + " takes " + std::to_string(method->params.size()) + " argument(s), got " + QuoteJson(args));
-        PopField();
+        ErrorAt("args", methodName + " takes " + std::to_string(method->params.size()) + " argument(s), got " + QuoteJson(args));
         return;
     }
     out.method = method;
     out.args.assign(args.size(), ArgValue{});
     for (size_t i = 0; i < args.size(); ++i) {
-        PushField("args");
-        PushIndex(i);
+        const FieldScope argsField(*this, "args");
+        const FieldScope indexField(*this, i);
         const Json& a = args[i];
-        switch (method->params[i]) {
-            case ArgKind::Bool:
-                if (a.is_boolean()) {
-                    out.args[i] = a.get<bool>();
-                } else {
-                    Error("expected true or false, got " + QuoteJson(a));
-                }
-                break;
-            case ArgKind::Int:
-                if (a.is_number_integer()) {
-                    out.args[i] = a.get<int>();
-                } else {
-                    Error("expected a whole number, got " + QuoteJson(a));
-                }
-                break;
-            case ArgKind::Float:
-                if (a.is_number()) {
-                    out.args[i] = a.get<float>();
-                } else {
-                    Error("expected a number, got " + QuoteJson(a));
-                }
-                break;
-            case ArgKind::String:
-                if (a.is_string()) {
-                    out.args[i] = a.get<std::string>();
-                } else {
-                    Error("expected a string, got " + QuoteJson(a));
-                }
-                break;
-            case ArgKind::Object:
-                if (a.is_null()) {
-                    out.args[i] = Ref<GameObject>();
-                } else if (a.is_string()) {
-                    Defer([&out, i, ref = a.get<std::string>()](LoadContext& c) {
-                        out.args[i] = Ref<GameObject>(c.ResolveObject(ref));
-                    });
-                } else {
-                    Error("expected an object reference, got " + QuoteJson(a));
-                }
-                break;
+        const ArgKind kind = method->params[i];
+        if (kind == ArgKind::Object && (a.is_null() || a.is_string())) {
+            if (a.is_string()) {
+                Defer([&out, i, ref = a.get<std::string>()](LoadContext& c) {
+                    out.args[i] = Ref<GameObject>(c.ResolveObject(ref));
+                });
+            } else {
+                out.args[i] = Ref<GameObject>();
+            }
+        } else if (std::optional<ArgValue> arg = ArgFromJson(a, kind)) {
+            out.args[i] = std::move(*arg);
+        } else {
+            Error(std::string("expected ") + ArgKindExpectation(kind) + ", got " + QuoteJson(a));
         }
-        PopField();
-        PopField();
     }
     Defer([&out, target, type](LoadContext& c) {
         out.target = c.ResolveComponent(target, type->name.c_str(), nullptr);
@@ -496,8 +482,8 @@ void SceneBuilder::ReadTransform(const Json& j, GameObject& object) {
     }
     Transform& t = object.GetTransform();
     for (auto it = j.begin(); it != j.end(); ++it) {
-        PushField("transform");
-        PushField(it.key());
+        const FieldScope transformField(*this, "transform");
+        const FieldScope keyField(*this, it.key());
         if (it.key() == "position") {
             Vector3 p;
             Codec<Vector3>::Read(it.value(), p, *this);
@@ -518,30 +504,25 @@ void SceneBuilder::ReadTransform(const Json& j, GameObject& object) {
         } else if (!IsCommentKey(it.key())) {
             Error("unknown field");
         }
-        PopField();
-        PopField();
     }
 }
 
 void SceneBuilder::ReadComponent(const Json& j, GameObject& object, size_t index) {
-    PushField("components");
-    PushIndex(index);
-    if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
-        Error("expected {\"type\": name, \"settings\": {…}}");
-        PopField();
-        PopField();
-        return;
+    const TypeInfo* type = nullptr;
+    {
+        const FieldScope componentsField(*this, "components");
+        const FieldScope indexField(*this, index);
+        if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+            Error("expected {\"type\": name, \"settings\": {…}}");
+            return;
+        }
+        type = Types().Find(j["type"].get<std::string>());
+        if (!type) {
+            Error("unknown component type \"" + j["type"].get<std::string>() + "\"");
+            return;
+        }
     }
-    const std::string typeName = j["type"].get<std::string>();
-    const TypeInfo* type = Types().Find(typeName);
-    if (!type) {
-        Error("unknown component type \"" + typeName + "\"");
-        PopField();
-        PopField();
-        return;
-    }
-    PopField();
-    PopField();
+    const std::string& typeName = type->name;
     const std::string savedComponent = loc.component;
     loc.component = typeName;
     auto component = type->create();
@@ -555,11 +536,10 @@ void SceneBuilder::ReadComponent(const Json& j, GameObject& object, size_t index
             continue;
         }
         if (key == "enabled") {
-            PushField("enabled");
+            const FieldScope enabledField(*this, "enabled");
             bool enabled = true;
             Codec<bool>::Read(it.value(), enabled, *this);
             c.enabled = enabled;
-            PopField();
         } else if (key == "settings") {
             if (type->settings) {
                 ReadRecord(*type->settings, &c, it.value(), *this);
@@ -567,9 +547,7 @@ void SceneBuilder::ReadComponent(const Json& j, GameObject& object, size_t index
                 Error("this component has no settings");
             }
         } else {
-            PushField(key);
-            Error("unknown field (component keys: type, enabled, settings)");
-            PopField();
+            ErrorAt(key, "unknown field (component keys: type, enabled, settings)");
         }
     }
     if (type->settings && !j.contains("settings")) {
@@ -629,11 +607,8 @@ Json SceneBuilder::MergeInstance(const Template& t, const Json& instance) {
                 }
             }
             if (!found) {
-                PushField("override");
-                PushField(it.key());
-                Error("template \"" + t.name + "\" has no " + it.key() + " on its root object");
-                PopField();
-                PopField();
+                const FieldScope field(*this, "override");
+                ErrorAt(it.key(), "template \"" + t.name + "\" has no " + it.key() + " on its root object");
             }
         }
     }
@@ -641,41 +616,79 @@ Json SceneBuilder::MergeInstance(const Template& t, const Json& instance) {
 }
 
 GameObject* SceneBuilder::BuildObject(const Json& jIn, Transform* parent, const std::string& parentPath) {
-    const Location saved = loc;
-    const Json* jp = &jIn;
+    const LocationScope restore(*this);
     Json merged;
+    const Json* definition = &jIn;
     std::string instanceId;
     if (jIn.is_object() && jIn.contains("instanceOf")) {
-        const Json& ref = jIn["instanceOf"];
-        loc.objectPath = parentPath.empty() ? StringOr(jIn, "name", "?") : parentPath + "/" + StringOr(jIn, "name", "?");
-        if (!ref.is_string() || ref.get<std::string>().rfind("template:", 0) != 0) {
-            Error("instanceOf: expected \"template:Name\", got " + QuoteJson(ref));
-            loc = saved;
+        definition = ExpandInstance(jIn, parentPath, merged);
+        if (!definition) {
             return nullptr;
         }
-        const Template* t = ResolveTemplate(ref.get<std::string>().substr(9));
-        if (!t) {
-            loc = saved;
-            return nullptr;
-        }
-        validatedTemplates.insert(t);  // checked by this build with the instance's values
-        pendingTemplates.erase(t);
-        merged = MergeInstance(*t, jIn);
-        if (merged.is_null()) {
-            loc = saved;
-            return nullptr;
-        }
-        jp = &merged;
         instanceId = StringOr(jIn, "id");
-        loc.file = t->origin == loc.file ? loc.file : loc.file + kSeparator + "template " + t->name;
-        loc.scope = &NewScope(loc.scope);
     }
-    const Json& j = *jp;
+    const Json& j = *definition;
     if (!j.is_object()) {
         Error("expected an object, got " + QuoteJson(j));
-        loc = saved;
         return nullptr;
     }
+    GameObject& object = CreateObject(j, parent, parentPath, restore.saved.scope);
+    RegisterIds(j, instanceId, object);
+    CheckObjectKeys(j);
+    ReadObjectProperties(j, object);
+    if (j.contains("transform")) {
+        ReadTransform(j["transform"], object);
+    }
+    if (j.contains("mesh") || j.contains("material")) {
+        ReadMeshShorthand(j, object);
+    }
+    if (j.contains("components")) {
+        if (!j["components"].is_array()) {
+            Error("components: expected a list");
+        } else {
+            for (size_t i = 0; i < j["components"].size(); ++i) {
+                ReadComponent(j["components"][i], object, i);
+            }
+        }
+    }
+    if (j.contains("children")) {
+        if (!j["children"].is_array()) {
+            Error("children: expected a list");
+        } else {
+            const std::string path = loc.objectPath;
+            for (const auto& child : j["children"]) {
+                BuildObject(child, &object.GetTransform(), path);
+            }
+        }
+    }
+    return &object;
+}
+
+const Json* SceneBuilder::ExpandInstance(const Json& instance, const std::string& parentPath, Json& merged) {
+    const Json& ref = instance["instanceOf"];
+    const std::string name = StringOr(instance, "name", "?");
+    loc.objectPath = parentPath.empty() ? name : parentPath + "/" + name;
+    if (!ref.is_string() || ref.get<std::string>().rfind("template:", 0) != 0) {
+        Error("instanceOf: expected \"template:Name\", got " + QuoteJson(ref));
+        return nullptr;
+    }
+    const Template* t = ResolveTemplate(ref.get<std::string>().substr(9));
+    if (!t) {
+        return nullptr;
+    }
+    validatedTemplates.insert(t);  // checked by this build with the instance's values
+    pendingTemplates.erase(t);
+    merged = MergeInstance(*t, instance);
+    if (merged.is_null()) {
+        return nullptr;
+    }
+    loc.file = t->origin == loc.file ? loc.file : loc.file + kSeparator + "template " + t->name;
+    loc.scope = &NewScope(loc.scope);
+    return &merged;
+}
+
+GameObject& SceneBuilder::CreateObject(const Json& j, Transform* parent, const std::string& parentPath,
+                                       Scope* placingScope) {
     std::string name = "?";
     if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty()) {
         loc.objectPath = parentPath.empty() ? "?" : parentPath + "/?";
@@ -699,17 +712,18 @@ GameObject* SceneBuilder::BuildObject(const Json& jIn, Transform* parent, const 
         object.GetTransform().SetParent(parent, false);
     } else {
         // A template instance is a root of the file that places it.
-        saved.scope->roots.push_back(&object);
+        placingScope->roots.push_back(&object);
     }
+    return object;
+}
 
+void SceneBuilder::RegisterIds(const Json& j, const std::string& instanceId, GameObject& object) {
     auto registerId = [&](Scope* scope, const std::string& id) {
         if (id.empty()) {
             return;
         }
         if (!scope->ids.emplace(id, &object).second) {
-            PushField("id");
-            Error("duplicate id \"" + id + "\"");
-            PopField();
+            ErrorAt("id", "duplicate id \"" + id + "\"");
         }
     };
     if (j.contains("id")) {
@@ -722,20 +736,23 @@ GameObject* SceneBuilder::BuildObject(const Json& jIn, Transform* parent, const 
     if (!instanceId.empty() && loc.scope->parent) {
         registerId(loc.scope->parent, instanceId);
     }
+}
 
+void SceneBuilder::CheckObjectKeys(const Json& j) {
     static const std::set<std::string, std::less<>> known = {"name",      "id",       "tag",      "layer",
                                                              "active",    "transform", "mesh",    "material",
                                                              "nav",       "components", "children", "instanceOf",
                                                              "override"};
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (!known.count(it.key()) && !IsCommentKey(it.key())) {
-            PushField(it.key());
-            Error("unknown field");
-            PopField();
+            ErrorAt(it.key(), "unknown field");
         }
     }
+}
+
+void SceneBuilder::ReadObjectProperties(const Json& j, GameObject& object) {
     if (j.contains("tag")) {
-        PushField("tag");
+        const FieldScope field(*this, "tag");
         if (!j["tag"].is_string()) {
             Error("expected a string");
         } else if (!project.HasTag(j["tag"].get<std::string>())) {
@@ -743,89 +760,60 @@ GameObject* SceneBuilder::BuildObject(const Json& jIn, Transform* parent, const 
         } else {
             object.SetTag(j["tag"].get<std::string>());
         }
-        PopField();
     }
     if (j.contains("layer")) {
-        PushField("layer");
+        const FieldScope field(*this, "layer");
         const int layer = j["layer"].is_string() ? project.LayerIndex(j["layer"].get<std::string>()) : -1;
         if (layer < 0) {
             Error("unknown layer " + QuoteJson(j["layer"]));
         } else {
             object.SetLayer(layer);
         }
-        PopField();
     }
     if (j.contains("active")) {
-        PushField("active");
+        const FieldScope field(*this, "active");
         bool active = true;
         Codec<bool>::Read(j["active"], active, *this);
         object.activeSelf = active;
-        PopField();
     }
     if (j.contains("nav")) {
-        PushField("nav");
+        const FieldScope field(*this, "nav");
         const Json& nav = j["nav"];
         if (nav != "walkable" && nav != "blocking" && nav != "none") {
             Error("expected \"walkable\", \"blocking\" or \"none\", got " + QuoteJson(nav));
         } else if (nav != "none") {
             object.SetNavigationRole(nav.get<std::string>());
         }
-        PopField();
     }
-    if (j.contains("transform")) {
-        ReadTransform(j["transform"], object);
+}
+
+void SceneBuilder::ReadMeshShorthand(const Json& j, GameObject& object) {
+    auto renderer = std::make_unique<MeshRenderer>();
+    renderer->type = Types().Find(std::type_index(typeid(MeshRenderer)));
+    renderer->owner = &object;
+    const std::string savedComponent = loc.component;
+    loc.component = "MeshRenderer";
+    if (j.contains("mesh")) {
+        const FieldScope field(*this, "mesh");
+        Codec<MeshShape>::Read(j["mesh"], renderer->shape, *this);
     }
-    if (j.contains("mesh") || j.contains("material")) {
-        auto renderer = std::make_unique<MeshRenderer>();
-        renderer->type = Types().Find(std::type_index(typeid(MeshRenderer)));
-        renderer->owner = &object;
-        loc.component = "MeshRenderer";
-        if (j.contains("mesh")) {
-            PushField("mesh");
-            Codec<MeshShape>::Read(j["mesh"], renderer->shape, *this);
-            PopField();
-        }
-        if (j.contains("material")) {
-            PushField("material");
-            Codec<MaterialSettings>::Read(j["material"], renderer->material, *this);
-            PopField();
-        }
-        loc.component.clear();
-        object.components.push_back(std::move(renderer));
+    if (j.contains("material")) {
+        const FieldScope field(*this, "material");
+        Codec<MaterialSettings>::Read(j["material"], renderer->material, *this);
     }
-    if (j.contains("components")) {
-        if (!j["components"].is_array()) {
-            Error("components: expected a list");
-        } else {
-            for (size_t i = 0; i < j["components"].size(); ++i) {
-                ReadComponent(j["components"][i], object, i);
-            }
-        }
-    }
-    if (j.contains("children")) {
-        if (!j["children"].is_array()) {
-            Error("children: expected a list");
-        } else {
-            const std::string path = loc.objectPath;
-            for (const auto& child : j["children"]) {
-                BuildObject(child, &object.GetTransform(), path);
-            }
-        }
-    }
-    loc = saved;
-    return &object;
+    loc.component = savedComponent;
+    object.components.push_back(std::move(renderer));
 }
 
 void SceneBuilder::ResolveDeferred() {
     // Resolutions may defer more (actions with object arguments); drain in order.
     for (size_t i = 0; i < deferred.size(); ++i) {
         Deferred d = std::move(deferred[i]);
-        const Location saved = loc;
+        const LocationScope restore(*this);
         loc = d.loc;
         SetFieldPath(d.fieldPath);
         d.resolve(*this);
         SetFieldPath({});
-        loc = saved;
     }
     deferred.clear();
 }
@@ -850,7 +838,7 @@ bool SceneBuilder::BuildFile(const std::string& file, bool isInclude) {
         return false;
     }
     includeStack.push_back(file);
-    const Location saved = loc;
+    const LocationScope restore(*this);
     loc.file = loc.file.empty() ? file : loc.file + kSeparator + file;
     const Json& j = *json;
     const std::string format = FileFormat(isInclude ? "include" : "scene");
@@ -864,9 +852,7 @@ bool SceneBuilder::BuildFile(const std::string& file, bool isInclude) {
             static const std::set<std::string, std::less<>> known = {"format", "scene", "include", "templates",
                                                                      "objects"};
             if (!known.count(it.key()) && !IsCommentKey(it.key())) {
-                PushField(it.key());
-                Error("unknown field");
-                PopField();
+                ErrorAt(it.key(), "unknown field");
             }
         }
         if (j.contains("templates")) {
@@ -895,7 +881,6 @@ bool SceneBuilder::BuildFile(const std::string& file, bool isInclude) {
             }
         }
     }
-    loc = saved;
     includeStack.pop_back();
     return true;
 }
