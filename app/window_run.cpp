@@ -79,6 +79,7 @@ int Play(const Options& o, pf::Window& window, pf::Renderer& renderer, Session& 
             const float real = std::chrono::duration<float>(now - last).count();
             last = now;
             runtime.Frame(live ? std::clamp(real, 0.f, kLongestStep) : kScreenshotStep);
+            renderer.SetOneEyeMirror(window.OneEyeMirror());
             renderer.DrawFrame(width, height);
             ++ran;
             if (!live && ran == limit) {
@@ -90,6 +91,13 @@ int Play(const Options& o, pf::Window& window, pf::Renderer& renderer, Session& 
                 } else {
                     pf::Log("window: screenshot " + o.screenshot + " (" + std::to_string(width) + "x" +
                             std::to_string(height) + ") after " + std::to_string(ran) + " frames");
+                    const pf::FrameStats s = renderer.LastFrameStats();
+                    pf::Log("render: " + std::to_string(s.drawCalls) + " draw calls, " +
+                            std::to_string(s.triangles) + " triangles, scene " + std::to_string(s.sceneWidth) +
+                            "x" + std::to_string(s.sceneHeight) + ", " + std::to_string(s.samples) +
+                            " samples, shadow map " + std::to_string(s.shadowMapSize) + ", " +
+                            std::to_string(s.views) + " view(s), draw list " + pf::FloatToText(
+                                static_cast<float>(s.buildMs)) + " ms");
                 }
             }
             window.Present();

@@ -21,8 +21,8 @@ SpriteTextures::~SpriteTextures() {
     }
 }
 
-unsigned SpriteTextures::Get(const std::string& assetPath) {
-    if (auto it = textures.find(assetPath); it != textures.end()) {
+unsigned SpriteTextures::Get(const std::string& assetPath, bool repeat) {
+    if (auto it = textures.find({assetPath, repeat}); it != textures.end()) {
         return it->second;
     }
     GLuint texture = 0;
@@ -40,12 +40,13 @@ unsigned SpriteTextures::Get(const std::string& assetPath) {
             glGenerateMipmap(GL_TEXTURE_2D);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
             stbi_image_free(pixels);
         }
     }
-    textures[assetPath] = texture;
+    textures[{assetPath, repeat}] = texture;
     return texture;
 }
 

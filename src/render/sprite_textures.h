@@ -16,11 +16,12 @@ public:
     SpriteTextures& operator=(const SpriteTextures&) = delete;
 
     // The texture of the asset path, or 0 when the file is missing or not a
-    // picture (logged once, naming the file).
-    unsigned Get(const std::string& assetPath);
+    // picture (logged once, naming the file). `repeat` wraps it for tiling
+    // (materials); otherwise its edges are clamped (interface pictures).
+    unsigned Get(const std::string& assetPath, bool repeat = false);
 
 private:
-    std::map<std::string, unsigned> textures;  // 0 = failed
+    std::map<std::pair<std::string, bool>, unsigned> textures;  // 0 = failed
 };
 
 }  // namespace pf

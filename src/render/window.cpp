@@ -85,6 +85,9 @@ bool Window::HandleOwnEvent() {
     if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) {
         ToggleFullscreen();
     }
+    if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F10 && !e.key.repeat) {
+        oneEyeMirror = !oneEyeMirror;
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop window: SDL2 with an OpenGL 3.3 core context, resizable, vsync
-// on, F11 toggles borderless full screen.
+// on, F11 toggles borderless full screen, F10 switches a headset view between
+// both eyes and one mirrored eye.
 
 #include <cstdint>
 #include <memory>
@@ -53,6 +54,8 @@ public:
     void DrawableSize(int& width, int& height) const;
     void Present();
     void ToggleFullscreen();
+    // F10's state: a headset view shows one eye (false: both, side by side).
+    bool OneEyeMirror() const { return oneEyeMirror; }
     // The current back buffer as RGBA rows from the top.
     std::vector<uint8_t> ReadPixels(int width, int height) const;
 
@@ -65,6 +68,7 @@ private:
     SDL_Window* window = nullptr;
     void* context = nullptr;  // SDL_GLContext
     std::unique_ptr<SDL_Event> event;
+    bool oneEyeMirror = false;
 };
 
 // Writes RGBA rows (from the top) as a PNG; "" on success, else the reason.

@@ -13,6 +13,8 @@ struct ScreenState {
     ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
     int quality = 0;
     int antiAliasing = 0;
+    int requestedWidth = 0;  // 0 = no resolution asked for
+    int requestedHeight = 0;
     bool initialised = false;
 };
 
@@ -42,6 +44,18 @@ void Screen::SetResolution(int width, int height, bool fullScreen) {
     s.width = width;
     s.height = height;
     s.fullScreen = fullScreen;
+    s.requestedWidth = width;
+    s.requestedHeight = height;
+}
+
+bool Screen::RequestedResolution(int& width, int& height) {
+    const auto& s = State();
+    if (s.requestedWidth <= 0) {
+        return false;
+    }
+    width = s.requestedWidth;
+    height = s.requestedHeight;
+    return true;
 }
 
 void Screen::SetSize(int width, int height) {

@@ -16,6 +16,9 @@ struct Screen {
     // Non-positive sizes are rejected with a log line.
     static void SetResolution(int width, int height, bool fullScreen);
     static bool FullScreen();
+    // The last resolution SetResolution asked for; false when none was asked
+    // for this run. The window draws the scene at that size, scaled to the window.
+    static bool RequestedResolution(int& width, int& height);
     static void SetSize(int width, int height);  // the window reports its size
 
     static ScreenOrientation Orientation();
