@@ -75,6 +75,9 @@ int Play(const Options& o, pf::Window& window, pf::Renderer& renderer, Session& 
             window.DrawableSize(width, height);
             pf::Screen::SetSize(width, height);
             devices.SetViewSize(width, height);
+            if (live) {
+                window.ApplyCursor();
+            }
             const auto now = std::chrono::steady_clock::now();
             const float real = std::chrono::duration<float>(now - last).count();
             last = now;

@@ -54,6 +54,9 @@ public:
     void DrawableSize(int& width, int& height) const;
     void Present();
     void ToggleFullscreen();
+    // Applies pf::Cursor's lock and visibility while the window has the focus;
+    // without the focus the pointer is free and shown. Called once per frame.
+    void ApplyCursor();
     // F10's state: a headset view shows one eye (false: both, side by side).
     bool OneEyeMirror() const { return oneEyeMirror; }
     // The current back buffer as RGBA rows from the top.
@@ -69,6 +72,8 @@ private:
     void* context = nullptr;  // SDL_GLContext
     std::unique_ptr<SDL_Event> event;
     bool oneEyeMirror = false;
+    bool focused = true;
+    bool cursorLocked = false, cursorHidden = false;  // as last applied
 };
 
 // Writes RGBA rows (from the top) as a PNG; "" on success, else the reason.

@@ -1,7 +1,9 @@
 // The first level as the window build draws it from the game's own content:
-// after half a second of play the picture shows the frog where the camera
-// projects it, the ground below it and the HUD in its screen rects. Colours
-// of lit meshes are checked as a band of hue, since the renderer shades them.
+// after half a second of play the picture shows the frog model where the
+// camera projects it with its white eyes, a fly's shadow darker than the lit
+// grass beside it, the soil texture's two colours on the ground's face, the
+// sky's gradient and the HUD in its screen rects. Colours of lit meshes are
+// checked as a band of hue, since the renderer shades them.
 
 #include <gtest/gtest.h>
 
@@ -82,9 +84,35 @@ Picture Load(const std::string& path) {
 bool FrogGreen(Rgb c) {
     return c[1] > 50 && c[1] > c[0] + 25 && c[1] > c[2] + 25;
 }
-// The ground's brown (#7A5230) lit or in shade: red over green over blue.
-bool GroundBrown(Rgb c) {
-    return c[0] > 40 && c[0] > c[1] + 10 && c[1] > c[2] + 5;
+// The soil texture's brown, lit or in shade: red over green over blue.
+bool SoilBrown(Rgb c) {
+    return c[0] > 40 && c[0] > c[1] + 10 && c[1] > c[2] + 5 && c[0] < 170;
+}
+// The soil's pebbles: greyer than the soil around them (blue close to green).
+bool Pebble(Rgb c) {
+    return c[2] > 50 && c[2] * 4 > c[1] * 3;
+}
+bool EyeWhite(Rgb c) {
+    return c[0] > 200 && c[1] > 200 && c[2] > 200;
+}
+bool SkyBlue(Rgb c) {
+    return c[2] > 170 && c[2] > c[0] + 20;
+}
+int Brightness(Rgb c) {
+    return c[0] + c[1] + c[2];
+}
+// The mean brightness of the box [x - r, x + r] × [y - r, y + r].
+int MeanBrightness(const Picture& p, int x, int y, int r) {
+    int sum = 0, n = 0;
+    for (int j = y - r; j <= y + r; ++j) {
+        for (int i = x - r; i <= x + r; ++i) {
+            if (p.Inside(i, j)) {
+                sum += Brightness(p.At(i, j));
+                ++n;
+            }
+        }
+    }
+    return n ? sum / n : 0;
 }
 
 Rgb ToRgb(const pf::Color& c) {
@@ -121,7 +149,7 @@ TEST(LevelScreenshot, ThePlatformLevelShowsTheFrogTheGroundAndTheHud) {
     for (size_t i = 0; i + 2 < p.rgb.size(); i += 3) {
         colours.insert(p.rgb[i] << 16 | p.rgb[i + 1] << 8 | p.rgb[i + 2]);
     }
-    const int sky = p.Count(0, 0, p.width, p.height, [](Rgb c) { return c == Rgb{0x9F, 0xD8, 0xF0}; });
+    const int sky = p.Count(0, 0, p.width, p.height, SkyBlue);
     const int area = p.width * p.height;
     EXPECT_GT(colours.size(), 50u) << "the picture is nearly flat";
     EXPECT_GT(sky, area / 20) << "no sky";
@@ -140,8 +168,22 @@ TEST(LevelScreenshot, ThePlatformLevelShowsTheFrogTheGroundAndTheHud) {
     ASSERT_NE(model, nullptr);
     const pf::Vector3 frogAt = model->Position();
     const pf::Vector3 frogOnScreen = camera->WorldToScreenPoint(frogAt);
-    // The top of the ground a metre in front of the frog, seen from above: below the frog on screen.
-    const pf::Vector3 groundOnScreen = camera->WorldToScreenPoint({frogAt.x, 0.f, frogAt.z - 1.f});
+    // The eyes sit on top of the head, to each side (the model's own numbers, in its frame).
+    const pf::Vector3 eyeOnScreen = camera->WorldToScreenPoint(model->TransformPoint({-0.14f, 0.45f, 0.2f}));
+    // The soil's front face right of the frog, between the HUD's buttons.
+    const pf::Vector3 groundOnScreen = camera->WorldToScreenPoint({frogAt.x + 2.5f, -0.3f, -1.5f});
+    // The first fly's shadow on the grass top (y = 0.06): from its body along the sun.
+    pf::GameObject* sun = pf::Find("Slunce");
+    pf::GameObject* fly = pf::Find("Moucha 1");
+    ASSERT_NE(sun, nullptr);
+    ASSERT_NE(fly, nullptr);
+    const pf::Vector3 down = sun->GetTransform().Forward();
+    ASSERT_LT(down.y, 0.f);
+    const pf::Vector3 body = fly->GetTransform().Position();
+    const pf::Vector3 shadowAt = body + down * ((0.06f - body.y) / down.y);
+    const pf::Vector3 shadowOnScreen = camera->WorldToScreenPoint(shadowAt);
+    // Lit grass beside it: a metre nearer the camera, where nothing stands between it and the sun.
+    const pf::Vector3 litOnScreen = camera->WorldToScreenPoint(shadowAt + pf::Vector3{0.f, 0.f, -1.f});
     pf::GameObject* score = pf::Find("Canvas/Skore");  // the level's own HUD canvas, not a boot scene's
     ASSERT_NE(score, nullptr);
     std::vector<HudImage> hud;
@@ -164,12 +206,27 @@ TEST(LevelScreenshot, ThePlatformLevelShowsTheFrogTheGroundAndTheHud) {
     EXPECT_GT(p.Count(fx - 4, fy - 4, fx + 5, fy + 5, FrogGreen), 20)
         << "no frog green around " << fx << "," << fy << " (reads " << p.At(fx, fy)[0] << ","
         << p.At(fx, fy)[1] << "," << p.At(fx, fy)[2] << ")";
+    const int ex = static_cast<int>(eyeOnScreen.x), ey = static_cast<int>(eyeOnScreen.y);
+    EXPECT_GT(p.Count(ex - 5, ey - 5, ex + 6, ey + 6, EyeWhite), 4)
+        << "no white eye around " << ex << "," << ey << " (reads " << p.At(ex, ey)[0] << "," << p.At(ex, ey)[1]
+        << "," << p.At(ex, ey)[2] << ")";
     const int gx = static_cast<int>(groundOnScreen.x), gy = static_cast<int>(groundOnScreen.y);
     ASSERT_TRUE(p.Inside(gx, gy)) << "the ground projects off screen at " << gx << "," << gy;
     EXPECT_LT(gy, fy) << "the ground must lie below the frog on screen";
-    EXPECT_GT(p.Count(gx - 4, gy - 4, gx + 5, gy + 5, GroundBrown), 20)
-        << "no ground brown around " << gx << "," << gy << " (reads " << p.At(gx, gy)[0] << ","
+    // A texture, not a flat colour: the soil's brown and its light pebbles both appear.
+    EXPECT_GT(p.Count(gx - 60, gy - 12, gx + 60, gy + 12, SoilBrown), 400)
+        << "no soil brown around " << gx << "," << gy << " (reads " << p.At(gx, gy)[0] << ","
         << p.At(gx, gy)[1] << "," << p.At(gx, gy)[2] << ")";
+    EXPECT_GT(p.Count(gx - 60, gy - 12, gx + 60, gy + 12, Pebble), 10) << "no pebbles in the soil texture";
+    const int sx = static_cast<int>(shadowOnScreen.x), sy = static_cast<int>(shadowOnScreen.y);
+    const int lx = static_cast<int>(litOnScreen.x), ly = static_cast<int>(litOnScreen.y);
+    ASSERT_TRUE(p.Inside(sx, sy) && p.Inside(lx, ly));
+    EXPECT_LT(MeanBrightness(p, sx, sy, 2) * 10, MeanBrightness(p, lx, ly, 2) * 7)
+        << "the fly's shadow at " << sx << "," << sy << " is not clearly darker than the lit grass at " << lx
+        << "," << ly;
+    // The sky is a gradient: darker blue at the top than near the horizon.
+    EXPECT_LT(Brightness(p.At(p.width / 2, p.height - 2)), Brightness(p.At(p.width / 2, p.height * 2 / 3)))
+        << "the sky has no gradient";
 
     // Each opaque HUD image is drawn unlit, so its own colour fills most of its rect (labels cover the rest).
     ASSERT_FALSE(hud.empty()) << "the level's HUD shows no opaque image";
