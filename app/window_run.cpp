@@ -58,6 +58,13 @@ int Play(const Options& o, pf::Window& window, pf::Renderer& renderer, Session& 
     window.DrawableSize(width, height);
     pf::Screen::SetSize(width, height);
 
+    // Chosen on the command line: the start's settings, which the game's own settings may change later.
+    if (o.quality >= 0) {
+        pf::Screen::SetQualityLevel(o.quality);
+    }
+    if (o.antiAliasing >= 0) {
+        pf::Screen::SetAntiAliasing(o.antiAliasing);
+    }
     int exitCode = 0;
     int ran = 0;
     const int limit = std::max(FrameLimit(o), live ? -1 : 1);  // a screenshot needs one drawn frame

@@ -585,7 +585,9 @@ private:
 
     void AppendCanvases(bool screenSpace, UiMesh& mesh) {
         for (Canvas* canvas : DrawnRootCanvases(screenSpace)) {
-            AppendCanvas(*canvas, font.get(), mesh);
+            AppendCanvas(*canvas, font.get(), mesh, [this](const std::string& path, int& w, int& h) {
+                return textures.Size(path, w, h);
+            });
         }
     }
 

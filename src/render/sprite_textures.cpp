@@ -43,11 +43,25 @@ unsigned SpriteTextures::Get(const std::string& assetPath, bool repeat) {
             const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+            sizes[assetPath] = {width, height};
             stbi_image_free(pixels);
         }
     }
     textures[{assetPath, repeat}] = texture;
     return texture;
+}
+
+bool SpriteTextures::Size(const std::string& assetPath, int& width, int& height) {
+    if (!sizes.count(assetPath)) {
+        Get(assetPath);
+    }
+    const auto it = sizes.find(assetPath);
+    if (it == sizes.end()) {
+        return false;
+    }
+    width = it->second.first;
+    height = it->second.second;
+    return true;
 }
 
 }  // namespace pf

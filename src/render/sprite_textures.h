@@ -19,8 +19,11 @@ public:
     // picture (logged once, naming the file). `repeat` wraps it for tiling
     // (materials); otherwise its edges are clamped (interface pictures).
     unsigned Get(const std::string& assetPath, bool repeat = false);
+    // The picture's size in pixels (loading it when needed); false when it cannot be read.
+    bool Size(const std::string& assetPath, int& width, int& height);
 
 private:
+    std::map<std::string, std::pair<int, int>> sizes;
     std::map<std::pair<std::string, bool>, unsigned> textures;  // 0 = failed
 };
 

@@ -5,6 +5,7 @@
 // Screen-space canvases come out in pixels (origin lower left), world-space
 // ones in world units; the renderer picks the matrix.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,9 +36,14 @@ struct UiMesh {
     std::vector<UiDraw> draws;
 };
 
+// The size in pixels of a picture under content/; false when it cannot be read.
+using PictureSize = std::function<bool(const std::string& assetPath, int& width, int& height)>;
+
 // Appends every active, enabled graphic under `canvas` (parents before
 // children, siblings in order). `font` may be null: text is then skipped.
-void AppendCanvas(Canvas& canvas, FontAtlas* font, UiMesh& out);
+// Sliced and tiled images need `pictureSize`; without it (or for a picture
+// it cannot size) they are drawn stretched like simple ones.
+void AppendCanvas(Canvas& canvas, FontAtlas* font, UiMesh& out, const PictureSize& pictureSize = {});
 
 // The root canvases that draw this frame (active and enabled), screen-space
 // ones ordered by sortingOrder.

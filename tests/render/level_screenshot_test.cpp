@@ -29,56 +29,17 @@
 #include "platform/ui/ui_widgets.h"
 #include "support/game_types_once.h"
 #include "support/scenario.h"
+#include "picture.h"
 
 namespace {
 
+using pondhop::test::Picture;
+using pondhop::test::Rgb;
 using pondhop::test::RunResult;
 using pondhop::test::RunShell;
 
 constexpr int kFrames = 30;  // the screenshot's fixed steps of 1/60 s, matched by the scenario below
 constexpr const char* kLevel = "Platform_01";
-
-using Rgb = std::array<int, 3>;
-
-
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-    // Pixel (x, y) counted from the lower left, like screen points.
-    Rgb At(int x, int y) const {
-        const size_t i =
-            (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
-        return {rgb[i], rgb[i + 1], rgb[i + 2]};
-    }
-    bool Inside(int x, int y) const { return x >= 0 && x < width && y >= 0 && y < height; }
-    // How many pixels in the box [x0, x1) x [y0, y1), clipped to the picture, pass `test`.
-    template <typename Test>
-    int Count(int x0, int y0, int x1, int y1, Test test) const {
-        int n = 0;
-        for (int y = std::max(y0, 0); y < std::min(y1, height); ++y) {
-            for (int x = std::max(x0, 0); x < std::min(x1, width); ++x) {
-                n += test(At(x, y)) ? 1 : 0;
-            }
-        }
-        return n;
-    }
-};
-
-Picture Load(const std::string& path) {
-    Picture p;
-    int channels = 0;
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    unsigned char* data =
-        stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                              static_cast<int>(bytes.size()), &p.width, &p.height, &channels, 3);
-    if (data) {
-        p.rgb.assign(data, data + static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 3);
-        stbi_image_free(data);
-    }
-    return p;
-}
 
 // The frog's green (#3FA34D) lit or in shade: green clearly above red and blue.
 bool FrogGreen(Rgb c) {
@@ -141,7 +102,7 @@ TEST(LevelScreenshot, ThePlatformLevelShowsTheFrogTheGroundAndTheHud) {
                               " --data-dir " + data.Dir() + " --device desktop --scene " + kLevel +
                               " --screenshot " + png + " --frames " + std::to_string(kFrames));
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    const Picture p = Load(png);
+    const Picture p = pondhop::test::LoadPicture(png);
     ASSERT_GT(p.width, 0) << "no PNG at " << png << "\n" << r.output;
 
     // Not blank: many colours, and neither all sky nor no sky.

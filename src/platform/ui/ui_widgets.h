@@ -142,6 +142,11 @@ public:
 
     // The sprite a selectable's sprite swap shows instead of `sprite` (empty = none).
     AssetRef overrideSprite;
+    // Sliced images: the picture's edges that keep their size, in picture
+    // pixels [left, bottom, right, top] (one picture pixel = one rect unit);
+    // the middle stretches. Any other count of numbers draws it stretched.
+    // Tiled images repeat the picture at its own size.
+    std::vector<float> border;
 
     float FillAmount() const { return Mathf::Clamp01(fillAmount); }
     void SetFillAmount(float value);  // clamped to 0..1; NaN reads 0
