@@ -33,6 +33,7 @@ protected:
         pondhop::test::RegisterGameTypesOnce();
         content.WriteProject({"Init"});
         content.WriteScene("Init", Scene(type));
+        content.Write("assets/panel.png", "only its name matters here");
         scenario = std::make_unique<pondhop::test::Scenario>(content.Dir());
         EXPECT_TRUE(scenario->Boot("Init"));
         scenario->Step(1);
