@@ -67,6 +67,7 @@ int Play(const Options& o, pf::Window& window, pf::Renderer& renderer, Session& 
     }
     int exitCode = 0;
     int ran = 0;
+    double drawSeconds = 0;  // wall time spent drawing and presenting frames
     const int limit = std::max(FrameLimit(o), live ? -1 : 1);  // a screenshot needs one drawn frame
     if (!runtime.Boot(o.scene)) {
         exitCode = 1;
@@ -90,6 +91,7 @@ int Play(const Options& o, pf::Window& window, pf::Renderer& renderer, Session& 
             last = now;
             runtime.Frame(live ? std::clamp(real, 0.f, kLongestStep) : kScreenshotStep);
             renderer.SetOneEyeMirror(window.OneEyeMirror());
+            const auto drawStart = std::chrono::steady_clock::now();
             renderer.DrawFrame(width, height);
             ++ran;
             if (!live && ran == limit) {
@@ -111,6 +113,7 @@ int Play(const Options& o, pf::Window& window, pf::Renderer& renderer, Session& 
                 }
             }
             window.Present();
+            drawSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - drawStart).count();
         }
         if (pf::detail::AnySceneLoadFailed()) {
             exitCode = 1;
@@ -122,6 +125,10 @@ int Play(const Options& o, pf::Window& window, pf::Renderer& renderer, Session& 
     session.EndRuntime();
     pf::SetAudioOutput(nullptr);
     pf::Log("window: " + std::to_string(ran) + " frames");
+    if (!live && ran > 0) {
+        pf::Log("render: mean frame " + pf::FloatToText(static_cast<float>(drawSeconds * 1000.0 / ran)) +
+                " ms to draw and present");
+    }
     return exitCode;
 }
 

@@ -615,8 +615,9 @@ private:
         for (const UiDraw& d : mesh.draws) {
             const bool text = d.texture == UiTexture::Font;
             GLuint texture = text ? fontTexture : whiteTexture;
-            if (d.texture == UiTexture::Sprite) {
-                const GLuint picture = textures.Get(d.sprite, false);
+            if (d.texture == UiTexture::Sprite || d.texture == UiTexture::Picture) {
+                const GLuint picture =
+                    d.texture == UiTexture::Sprite ? textures.Get(d.sprite, false) : textures.Get(d.picture);
                 texture = picture ? picture : whiteTexture;
             }
             glBindTexture(GL_TEXTURE_2D, texture);

@@ -37,8 +37,10 @@ public:
     // `sprite` names the picture of a Sprite texture.
     void Triangle(UiTexture texture, const UiVertex& a, const UiVertex& b, const UiVertex& c,
                   const std::string& sprite = "") {
-        if (out.draws.empty() || out.draws.back().texture != texture || out.draws.back().sprite != sprite) {
-            out.draws.push_back({texture, sprite, static_cast<int>(out.vertices.size()), 0});
+        const std::shared_ptr<const WebTexture> shown = texture == UiTexture::Picture ? picture : nullptr;
+        if (out.draws.empty() || out.draws.back().texture != texture || out.draws.back().sprite != sprite ||
+            out.draws.back().picture != shown) {
+            out.draws.push_back({texture, sprite, shown, static_cast<int>(out.vertices.size()), 0});
         }
         out.vertices.insert(out.vertices.end(), {a, b, c});
         out.draws.back().count += 3;
@@ -55,6 +57,8 @@ public:
     static UiVertex Vertex(Vector3 p, float u, float v, Color c) {
         return {p.x, p.y, p.z, u, v, c.r, c.g, c.b, c.a};
     }
+
+    std::shared_ptr<const WebTexture> picture;  // what Picture triangles show
 
 private:
     UiMesh& out;
@@ -172,9 +176,13 @@ void AppendObject(GameObject& object, FontAtlas* font, const PictureSize& pictur
             if (const RawImage* raw = object.GetComponent<RawImage>(); raw && raw->Enabled()) {
                 const std::string& picture = raw->texture.path;
                 const UiRect& uv = raw->uvRect;
-                w.Quad(picture.empty() ? UiTexture::White : UiTexture::Sprite, *frame, 0.f, 0.f, frame->width,
-                       frame->height, uv.x, 1.f - uv.y, uv.x + uv.width, 1.f - uv.y - uv.height,
-                       raw->DrawnColor(), picture);
+                const bool downloaded = raw->picture && !raw->picture->Empty();
+                w.picture = downloaded ? raw->picture : nullptr;
+                const UiTexture kind = downloaded         ? UiTexture::Picture
+                                       : picture.empty() ? UiTexture::White
+                                                         : UiTexture::Sprite;
+                w.Quad(kind, *frame, 0.f, 0.f, frame->width, frame->height, uv.x, 1.f - uv.y, uv.x + uv.width,
+                       1.f - uv.y - uv.height, raw->DrawnColor(), downloaded ? "" : picture);
             }
             if (const Text* text = object.GetComponent<Text>(); text && text->Enabled() && font) {
                 AppendText(*text, *frame, *font, w);

@@ -6,10 +6,12 @@
 // ones in world units; the renderer picks the matrix.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/ui/ui.h"
+#include "platform/services/web.h"
 #include "render/font_atlas.h"
 
 namespace pf {
@@ -20,13 +22,15 @@ struct UiVertex {
     float r, g, b, a;
 };
 
-// White: untextured colour; Font: the atlas's coverage; Sprite: a picture file.
-enum class UiTexture { White, Font, Sprite };
+// White: untextured colour; Font: the atlas's coverage; Sprite: a picture
+// file; Picture: a downloaded picture.
+enum class UiTexture { White, Font, Sprite, Picture };
 
 // A run of triangles sharing one texture, in draw order.
 struct UiDraw {
     UiTexture texture = UiTexture::White;
     std::string sprite;  // the picture's asset path, for Sprite
+    std::shared_ptr<const WebTexture> picture;  // for Picture
     int first = 0;       // vertex index
     int count = 0;       // vertices (3 per triangle)
 };

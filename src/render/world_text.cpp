@@ -10,7 +10,7 @@ namespace {
 void Quad(UiMesh& out, UiTexture texture, const std::string& sprite, const Transform& t, float x0, float y0,
           float x1, float y1, float u0, float v0, float u1, float v1, Color c) {
     if (out.draws.empty() || out.draws.back().texture != texture || out.draws.back().sprite != sprite) {
-        out.draws.push_back({texture, sprite, static_cast<int>(out.vertices.size()), 0});
+        out.draws.push_back({texture, sprite, nullptr, static_cast<int>(out.vertices.size()), 0});
     }
     auto v = [&](float x, float y, float u, float w) {
         const Vector3 p = t.TransformPoint({x, y, 0.f});

@@ -1,7 +1,8 @@
 // Sliced and tiled images as the canvas mesh builds them: a sliced image
 // keeps its border at the picture's size and stretches the middle, a tiled
 // one repeats the picture at its own size and cuts the last tiles off; with
-// no size for the picture both fall back to one stretched quad.
+// no size for the picture both fall back to one stretched quad. A raw image
+// given a downloaded picture shows it instead of its texture file.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <string>
 
 #include "platform/core/object.h"
+#include "platform/services/web.h"
+#include "platform/ui/ui_widgets.h"
 #include "platform/ui/ui_canvas.h"
 #include "render/ui_mesh.h"
 #include "support/game_types_once.h"
@@ -96,6 +99,39 @@ TEST_F(UiMeshTest, ATiledImageRepeatsThePictureAtItsOwnSize) {
 
 TEST_F(UiMeshTest, WithoutThePictureSizeBothAreStretched) {
     EXPECT_EQ(Build("Sliced", false).vertices.size(), 6u);
+}
+
+TEST_F(UiMeshTest, ARawImageShowsItsDownloadedPicture) {
+    pondhop::test::RegisterGameTypesOnce();
+    content.WriteProject({"Init"});
+    content.WriteScene("Init", R"([{"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+      "children": [{"name": "Icon", "components": [{"type": "RectTransform", "settings": {"sizeDelta": [64, 64]}},
+                                                   {"type": "RawImage"}]}]}])");
+    pondhop::test::Scenario s(content.Dir());
+    ASSERT_TRUE(s.Boot("Init"));
+    pf::GameObject* icon = pf::Find("Canvas/Icon");
+    ASSERT_NE(icon, nullptr);
+    auto picture = std::make_shared<pf::WebTexture>();
+    picture->width = 2;
+    picture->height = 1;
+    picture->rgba.assign(8, 255);
+    auto build = [] {
+        pf::UiMesh mesh;
+        for (pf::Canvas* canvas : pf::DrawnRootCanvases(true)) {
+            pf::AppendCanvas(*canvas, nullptr, mesh);
+        }
+        return mesh;
+    };
+    ASSERT_EQ(build().draws.size(), 1u);
+    EXPECT_EQ(build().draws[0].texture, pf::UiTexture::White) << "no texture and no picture: a plain colour";
+    icon->GetComponent<pf::RawImage>()->picture = picture;
+    const pf::UiMesh mesh = build();
+    ASSERT_EQ(mesh.draws.size(), 1u);
+    EXPECT_EQ(mesh.draws[0].texture, pf::UiTexture::Picture);
+    EXPECT_EQ(mesh.draws[0].picture, picture);
+    // An empty picture (a failed download) is not shown.
+    icon->GetComponent<pf::RawImage>()->picture = std::make_shared<pf::WebTexture>();
+    EXPECT_EQ(build().draws[0].texture, pf::UiTexture::White);
 }
 
 }  // namespace

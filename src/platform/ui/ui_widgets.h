@@ -13,6 +13,7 @@
 // Every event list runs synchronously inside the call that caused it: scene
 // entries first, then runtime listeners (see event.h).
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -158,11 +159,15 @@ private:
     float fillAmount = 1.f;
 };
 
+struct WebTexture;
+
 // A texture drawn as is; uvRect picks the region of it to draw (0..1 each way).
 class RawImage : public Graphic {
 public:
     AssetRef texture;
     UiRect uvRect{0.f, 0.f, 1.f, 1.f};
+    // A downloaded picture (pf::Web::GetPicture) shown instead of `texture`; set by code.
+    std::shared_ptr<const WebTexture> picture;
 
     static void Reflect(Fields<RawImage>& f);
 };
