@@ -132,7 +132,6 @@ struct ShadowMap {
 struct Sun {
     Vector3 toward;  // unit, toward the light
     Color color;
-    bool fromScene = false;
 };
 
 struct Eye {
@@ -312,7 +311,6 @@ public:
         glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved.framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, size.width, size.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        stats.drawCalls += 2;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
         glDisable(GL_DEPTH_TEST);
@@ -334,13 +332,12 @@ private:
     static GLint Uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
 
     static Sun FindSun() {
-        Sun sun{Vector3{-0.3f, 1.f, -0.45f}.Normalized(), {0.8f, 0.8f, 0.8f, 1.f}, false};  // above, behind the left
+        Sun sun{Vector3{-0.3f, 1.f, -0.45f}.Normalized(), {0.8f, 0.8f, 0.8f, 1.f}};  // above, behind the left
         for (Light* light : FindObjectsOfType<Light>()) {
             if (light->IsActiveAndEnabled() && light->type == LightType::Directional) {
                 sun.toward = light->GetTransform().Forward() * -1.f;
                 sun.color = {light->color.r * light->intensity, light->color.g * light->intensity,
                              light->color.b * light->intensity, 1.f};
-                sun.fromScene = true;
                 break;
             }
         }
@@ -436,11 +433,10 @@ private:
         // Snap the centre to whole texels so the shadow edges do not crawl as the camera moves.
         const Quaternion facing = Quaternion::LookRotation(sun.toward * -1.f,
                                                            std::fabs(sun.toward.y) > 0.99f ? Vector3::Forward : Vector3::Up);
-        const Mat4 axes = Mat4::View({}, facing);
-        Vector3 c = axes.TransformPoint(centre);
+        const Mat4 view = Mat4::View({}, facing);
+        Vector3 c = view.TransformPoint(centre);
         const float texel = 2.f * radius / static_cast<float>(mapSize);
         c = {std::floor(c.x / texel) * texel, std::floor(c.y / texel) * texel, c.z};
-        const Mat4 view = Mat4::View({}, facing);
         const Mat4 projection =
             Mat4::Orthographic(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - kShadowDepth * 0.5f,
                                c.z + kShadowDepth * 0.5f);
