@@ -6,6 +6,7 @@
 
 #include <limits>
 
+#include "platform/render/screen.h"
 #include "render/render_quality.h"
 
 namespace {
@@ -51,6 +52,22 @@ TEST(RenderQuality, SamplesStepDownToWhatTheHardwareHas) {
     EXPECT_EQ(pf::SupportedSamples(8, 4), 4);
     EXPECT_EQ(pf::SupportedSamples(8, 0), 0);
     EXPECT_EQ(pf::SupportedSamples(3, 8), 2);
+}
+
+TEST(RenderQuality, AResolutionAskedForIsKeptApartFromTheWindowSize) {
+    pf::Screen::Reset();
+    int w = 0, h = 0;
+    EXPECT_FALSE(pf::Screen::RequestedResolution(w, h)) << "nothing asked for yet";
+    pf::Screen::SetResolution(0, 720, true);
+    EXPECT_FALSE(pf::Screen::RequestedResolution(w, h)) << "a rejected size is not a request";
+    pf::Screen::SetResolution(1024, 576, true);
+    pf::Screen::SetSize(1280, 720);  // the window reports its own size every frame
+    ASSERT_TRUE(pf::Screen::RequestedResolution(w, h));
+    EXPECT_EQ(w, 1024);
+    EXPECT_EQ(h, 576);
+    EXPECT_EQ(pf::Screen::Width(), 1280);
+    pf::Screen::Reset();
+    EXPECT_FALSE(pf::Screen::RequestedResolution(w, h));
 }
 
 }  // namespace
