@@ -7,7 +7,8 @@ namespace pondhop {
 
 const char* UsageText() {
     return "usage:\n"
-           "  pondhop [--screenshot FILE.png] [same options as --headless]\n"
+           "  pondhop [--screenshot FILE.png] [--quality LEVEL] [--antialiasing 0|2|4|8]\n"
+           "          [same options as --headless]\n"
            "          opens the window (without a display: says so and runs headless)\n"
            "  pondhop --headless [--scene NAME] [--frames N | --seconds S] [--input FILE]\n"
            "          [--data-dir DIR] [--secret-file PATH] [--device NAME] [--language CODE]\n"
@@ -89,6 +90,22 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.seconds = s;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return std::nullopt;
+        } else if (a == "--quality") {
+            long long n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseInt(v, 0, 100, n)) {
+                error = "--quality expects a quality level in 0..100, got \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.quality = static_cast<int>(n);
+        } else if (a == "--antialiasing") {
+            long long n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseInt(v, 0, 8, n) || (n != 0 && n != 2 && n != 4 && n != 8)) {
+                error = "--antialiasing expects 0, 2, 4 or 8 samples, got \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.antiAliasing = static_cast<int>(n);
         } else if (a == "--input") {
             if (!value(o.inputFile)) return std::nullopt;
         } else if (a == "--data-dir") {

@@ -16,6 +16,8 @@ struct Options {
     double seconds = -1;
     std::string inputFile;
     std::string screenshot;  // window runs: write the last frame here as a PNG and exit
+    int quality = -1;        // window runs: start at this graphics quality level (-1 = as the settings say)
+    int antiAliasing = -1;   // window runs: start with these samples, 0, 2, 4 or 8 (-1 = as the settings say)
     std::string dataDir;    // "" = the user's data directory
     std::string secretFile;  // "" = <dataDir>/secret.key
     std::string device = "headset";

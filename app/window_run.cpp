@@ -59,8 +59,16 @@ int Play(const Options& o, pf::Window& window, pf::Renderer& renderer, Session& 
     window.DrawableSize(width, height);
     pf::Screen::SetSize(width, height);
 
+    // Chosen on the command line: they hold for the run, over the game's own quality settings.
+    if (o.quality >= 0) {
+        pf::Screen::PinQualityLevel(o.quality);
+    }
+    if (o.antiAliasing >= 0) {
+        pf::Screen::PinAntiAliasing(o.antiAliasing);
+    }
     int exitCode = 0;
     int ran = 0;
+    double drawSeconds = 0;  // wall time spent drawing and presenting frames
     const int limit = std::max(FrameLimit(o), live ? -1 : 1);  // a screenshot needs one drawn frame
     if (!runtime.Boot(o.scene)) {
         exitCode = 1;
@@ -76,10 +84,15 @@ int Play(const Options& o, pf::Window& window, pf::Renderer& renderer, Session& 
             window.DrawableSize(width, height);
             pf::Screen::SetSize(width, height);
             devices.SetViewSize(width, height);
+            if (live) {
+                window.ApplyCursor();
+            }
             const auto now = std::chrono::steady_clock::now();
             const float real = std::chrono::duration<float>(now - last).count();
             last = now;
             runtime.Frame(live ? std::clamp(real, 0.f, kLongestStep) : kScreenshotStep);
+            renderer.SetOneEyeMirror(window.OneEyeMirror());
+            const auto drawStart = std::chrono::steady_clock::now();
             renderer.DrawFrame(width, height);
             ++ran;
             if (!live && ran == limit) {
@@ -91,9 +104,17 @@ int Play(const Options& o, pf::Window& window, pf::Renderer& renderer, Session& 
                 } else {
                     pf::Log("window: screenshot " + o.screenshot + " (" + std::to_string(width) + "x" +
                             std::to_string(height) + ") after " + std::to_string(ran) + " frames");
+                    const pf::FrameStats s = renderer.LastFrameStats();
+                    pf::Log("render: " + std::to_string(s.drawCalls) + " draw calls, " +
+                            std::to_string(s.triangles) + " triangles, scene " + std::to_string(s.sceneWidth) +
+                            "x" + std::to_string(s.sceneHeight) + ", " + std::to_string(s.samples) +
+                            " samples, shadow map " + std::to_string(s.shadowMapSize) + ", " +
+                            std::to_string(s.views) + " view(s), draw list " + pf::FloatToText(
+                                static_cast<float>(s.buildMs)) + " ms");
                 }
             }
             window.Present();
+            drawSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - drawStart).count();
         }
         if (pf::detail::AnySceneLoadFailed()) {
             exitCode = 1;
@@ -105,6 +126,10 @@ int Play(const Options& o, pf::Window& window, pf::Renderer& renderer, Session& 
     session.EndRuntime();
     pf::SetAudioOutput(nullptr);
     pf::Log("window: " + std::to_string(ran) + " frames");
+    if (!live && ran > 0) {
+        pf::Log("render: mean frame " + pf::FloatToText(static_cast<float>(drawSeconds * 1000.0 / ran)) +
+                " ms to draw and present");
+    }
     return exitCode;
 }
 

@@ -21,6 +21,12 @@ struct Mat4 {
     static Mat4 Perspective(float fieldOfView, float aspect, float nearPlane, float farPlane);
     // Pixels (origin lower left) to clip space.
     static Mat4 Pixels(float width, float height);
+    // A box of the camera's frame (x left…right, y bottom…top, z near…far) to clip space.
+    static Mat4 Orthographic(float left, float right, float bottom, float top, float nearPlane, float farPlane);
+
+    Vector3 TransformPoint(Vector3 p) const;
+    // The inverse; the identity for a singular matrix.
+    Mat4 Inverse() const;
 };
 
 Mat4 operator*(const Mat4& a, const Mat4& b);

@@ -1,8 +1,13 @@
 #pragma once
-// The OpenGL 3.3 core renderer: primitive meshes with their material colour,
-// one directional light (the first enabled directional Light, else a default
-// sun), ambient light and exponential fog from RenderSettings, then
-// world-space canvases in the scene and screen-space canvases on top.
+// The OpenGL 3.3 core renderer. Per frame: a shadow map of the first enabled
+// directional Light (else a default sun), then the scene from the main camera
+// into an off-screen target (multisampled as Screen::AntiAliasing asks, sized
+// by the requested resolution and, in a headset view, the eye-texture scale):
+// sky gradient, meshes and models grouped into instanced draws (opaque first,
+// see-through far to near), point and spot lights, fog, particles, lines,
+// 3D text, sprites and world-space canvases. The target is scaled onto the
+// window and screen-space canvases are drawn on top. In a headset view (XR
+// enabled with a device present) both eyes are drawn side by side.
 
 #include <memory>
 #include <string>

@@ -10,10 +10,14 @@
 
 #include "platform/scene/assets.h"
 #include "platform/core/log.h"
+#include "platform/services/web.h"
 
 namespace pf {
 
 SpriteTextures::~SpriteTextures() {
+    for (const auto& [key, entry] : downloaded) {
+        glDeleteTextures(1, &entry.texture);
+    }
     for (const auto& [path, texture] : textures) {
         if (texture) {
             glDeleteTextures(1, &texture);
@@ -21,8 +25,8 @@ SpriteTextures::~SpriteTextures() {
     }
 }
 
-unsigned SpriteTextures::Get(const std::string& assetPath) {
-    if (auto it = textures.find(assetPath); it != textures.end()) {
+unsigned SpriteTextures::Get(const std::string& assetPath, bool repeat) {
+    if (auto it = textures.find({assetPath, repeat}); it != textures.end()) {
         return it->second;
     }
     GLuint texture = 0;
@@ -40,13 +44,60 @@ unsigned SpriteTextures::Get(const std::string& assetPath) {
             glGenerateMipmap(GL_TEXTURE_2D);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+            sizes[assetPath] = {width, height};
             stbi_image_free(pixels);
         }
     }
-    textures[assetPath] = texture;
+    textures[{assetPath, repeat}] = texture;
     return texture;
+}
+
+unsigned SpriteTextures::Get(const std::shared_ptr<const WebTexture>& picture) {
+    // Pictures that are gone give their textures back (their address may be reused).
+    for (auto it = downloaded.begin(); it != downloaded.end();) {
+        if (it->second.picture.expired()) {
+            glDeleteTextures(1, &it->second.texture);
+            it = downloaded.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!picture || picture->width <= 0 || picture->height <= 0 ||
+        picture->rgba.size() != static_cast<size_t>(picture->width) * static_cast<size_t>(picture->height) * 4) {
+        return 0;
+    }
+    if (auto it = downloaded.find(picture.get()); it != downloaded.end()) {
+        return it->second.texture;
+    }
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture->width, picture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 picture->rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    downloaded[picture.get()] = {picture, texture};
+    return texture;
+}
+
+bool SpriteTextures::Size(const std::string& assetPath, int& width, int& height) {
+    if (!sizes.count(assetPath)) {
+        Get(assetPath);
+    }
+    const auto it = sizes.find(assetPath);
+    if (it == sizes.end()) {
+        return false;
+    }
+    width = it->second.first;
+    height = it->second.second;
+    return true;
 }
 
 }  // namespace pf

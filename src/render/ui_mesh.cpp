@@ -37,8 +37,10 @@ public:
     // `sprite` names the picture of a Sprite texture.
     void Triangle(UiTexture texture, const UiVertex& a, const UiVertex& b, const UiVertex& c,
                   const std::string& sprite = "") {
-        if (out.draws.empty() || out.draws.back().texture != texture || out.draws.back().sprite != sprite) {
-            out.draws.push_back({texture, sprite, static_cast<int>(out.vertices.size()), 0});
+        const std::shared_ptr<const WebTexture> shown = texture == UiTexture::Picture ? picture : nullptr;
+        if (out.draws.empty() || out.draws.back().texture != texture || out.draws.back().sprite != sprite ||
+            out.draws.back().picture != shown) {
+            out.draws.push_back({texture, sprite, shown, static_cast<int>(out.vertices.size()), 0});
         }
         out.vertices.insert(out.vertices.end(), {a, b, c});
         out.draws.back().count += 3;
@@ -56,6 +58,8 @@ public:
         return {p.x, p.y, p.z, u, v, c.r, c.g, c.b, c.a};
     }
 
+    std::shared_ptr<const WebTexture> picture;  // what Picture triangles show
+
 private:
     UiMesh& out;
 };
@@ -69,7 +73,45 @@ Vector2 BorderPoint(const RectFrame& f, float angle) {
     return {hw + dx * t, hh + dy * t};
 }
 
-void AppendImage(const Image& image, const RectFrame& f, Writer& w) {
+// Nine quads: the corners keep the border's size, the edges stretch one way, the middle both.
+void AppendSliced(const Image& image, const RectFrame& f, int pw, int ph, Color c, const std::string& sprite,
+                  Writer& w) {
+    float left = image.border[0], bottom = image.border[1], right = image.border[2], top = image.border[3];
+    // Borders wider than the rect shrink together so the middle never turns inside out.
+    const float sx = left + right > f.width ? f.width / (left + right) : 1.f;
+    const float sy = bottom + top > f.height ? f.height / (bottom + top) : 1.f;
+    const float xs[4] = {0.f, left * sx, f.width - right * sx, f.width};
+    const float ys[4] = {0.f, bottom * sy, f.height - top * sy, f.height};
+    const float us[4] = {0.f, left / pw, 1.f - right / pw, 1.f};
+    const float vs[4] = {1.f, 1.f - bottom / ph, top / ph, 0.f};
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j]) {
+                w.Quad(UiTexture::Sprite, f, xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1], c,
+                       sprite);
+            }
+        }
+    }
+}
+
+// The picture at its own size from the lower left corner, cut off at the rect's far edges.
+void AppendTiled(const RectFrame& f, int pw, int ph, Color c, const std::string& sprite, Writer& w) {
+    constexpr int kMaxTiles = 4096;  // a tiny picture over a huge rect is drawn stretched past this
+    const float tw = static_cast<float>(pw), th = static_cast<float>(ph);
+    if (std::ceil(f.width / tw) * std::ceil(f.height / th) > kMaxTiles) {
+        w.Quad(UiTexture::Sprite, f, 0.f, 0.f, f.width, f.height, 0.f, 1.f, 1.f, 0.f, c, sprite);
+        return;
+    }
+    for (float y = 0.f; y < f.height; y += th) {
+        const float y1 = std::min(y + th, f.height);
+        for (float x = 0.f; x < f.width; x += tw) {
+            const float x1 = std::min(x + tw, f.width);
+            w.Quad(UiTexture::Sprite, f, x, y, x1, y1, 0.f, 1.f, (x1 - x) / tw, 1.f - (y1 - y) / th, c, sprite);
+        }
+    }
+}
+
+void AppendImage(const Image& image, const RectFrame& f, const PictureSize& pictureSize, Writer& w) {
     const Color c = image.DrawnColor();
     const float fill = image.type == ImageType::Filled ? image.FillAmount() : 1.f;
     if (fill <= 0.f || c.a <= 0.f) {
@@ -81,6 +123,16 @@ void AppendImage(const Image& image, const RectFrame& f, Writer& w) {
     auto vertex = [&](float x, float y) {
         return Writer::Vertex(f.At(x, y), x / f.width, 1.f - y / f.height, c);
     };
+    int pw = 0, ph = 0;
+    const bool sized = !sprite.empty() && pictureSize && pictureSize(sprite, pw, ph) && pw > 0 && ph > 0;
+    if (sized && image.type == ImageType::Sliced && image.border.size() == 4) {
+        AppendSliced(image, f, pw, ph, c, sprite, w);
+        return;
+    }
+    if (sized && image.type == ImageType::Tiled) {
+        AppendTiled(f, pw, ph, c, sprite, w);
+        return;
+    }
     if (image.type != ImageType::Filled || image.fillMethod == FillMethod::Horizontal) {
         w.Quad(texture, f, 0.f, 0.f, f.width * fill, f.height, 0.f, 1.f, fill, 0.f, c, sprite);
     } else if (image.fillMethod == FillMethod::Vertical) {
@@ -112,21 +164,25 @@ void AppendText(const Text& text, const RectFrame& f, FontAtlas& font, Writer& w
     }
 }
 
-void AppendObject(GameObject& object, FontAtlas* font, Writer& w) {
+void AppendObject(GameObject& object, FontAtlas* font, const PictureSize& pictureSize, Writer& w) {
     if (!object.ActiveSelf()) {
         return;
     }
     if (const RectTransform* rect = object.GetComponent<RectTransform>()) {
         if (auto frame = FrameOf(*rect)) {
             if (const Image* image = object.GetComponent<Image>(); image && image->Enabled()) {
-                AppendImage(*image, *frame, w);
+                AppendImage(*image, *frame, pictureSize, w);
             }
             if (const RawImage* raw = object.GetComponent<RawImage>(); raw && raw->Enabled()) {
                 const std::string& picture = raw->texture.path;
                 const UiRect& uv = raw->uvRect;
-                w.Quad(picture.empty() ? UiTexture::White : UiTexture::Sprite, *frame, 0.f, 0.f, frame->width,
-                       frame->height, uv.x, 1.f - uv.y, uv.x + uv.width, 1.f - uv.y - uv.height,
-                       raw->DrawnColor(), picture);
+                const bool downloaded = raw->picture && !raw->picture->Empty();
+                w.picture = downloaded ? raw->picture : nullptr;
+                const UiTexture kind = downloaded         ? UiTexture::Picture
+                                       : picture.empty() ? UiTexture::White
+                                                         : UiTexture::Sprite;
+                w.Quad(kind, *frame, 0.f, 0.f, frame->width, frame->height, uv.x, 1.f - uv.y, uv.x + uv.width,
+                       1.f - uv.y - uv.height, raw->DrawnColor(), downloaded ? "" : picture);
             }
             if (const Text* text = object.GetComponent<Text>(); text && text->Enabled() && font) {
                 AppendText(*text, *frame, *font, w);
@@ -134,15 +190,15 @@ void AppendObject(GameObject& object, FontAtlas* font, Writer& w) {
         }
     }
     for (Transform* child : object.GetTransform().Children()) {
-        AppendObject(child->GetGameObject(), font, w);
+        AppendObject(child->GetGameObject(), font, pictureSize, w);
     }
 }
 
 }  // namespace
 
-void AppendCanvas(Canvas& canvas, FontAtlas* font, UiMesh& out) {
+void AppendCanvas(Canvas& canvas, FontAtlas* font, UiMesh& out, const PictureSize& pictureSize) {
     Writer w(out);
-    AppendObject(canvas.GetGameObject(), font, w);
+    AppendObject(canvas.GetGameObject(), font, pictureSize, w);
 }
 
 std::vector<Canvas*> DrawnRootCanvases(bool screenSpace) {

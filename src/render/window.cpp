@@ -4,6 +4,8 @@
 #include <epoxy/gl.h>
 
 #include <cstring>
+
+#include "platform/input/cursor.h"
 #include <string>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -59,7 +61,27 @@ WindowOpenResult Window::Open(const WindowSettings& settings) {
     return result;
 }
 
+void Window::ApplyCursor() {
+    const bool lock = focused && Cursor::Locked();
+    const bool hide = focused && !Cursor::Visible();
+    if (lock != cursorLocked) {
+        SDL_SetRelativeMouseMode(lock ? SDL_TRUE : SDL_FALSE);
+        cursorLocked = lock;
+    }
+    if (hide != cursorHidden) {
+        SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
+        cursorHidden = hide;
+    }
+}
+
 Window::~Window() {
+    // Leaving the game gives the pointer back.
+    if (cursorLocked) {
+        SDL_SetRelativeMouseMode(SDL_FALSE);
+    }
+    if (cursorHidden) {
+        SDL_ShowCursor(SDL_ENABLE);
+    }
     if (context) {
         SDL_GL_DeleteContext(context);
     }
@@ -82,8 +104,17 @@ bool Window::HandleOwnEvent() {
     if (e.type == SDL_QUIT) {
         return false;
     }
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        focused = false;
+    }
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        focused = true;
+    }
     if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) {
         ToggleFullscreen();
+    }
+    if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F10 && !e.key.repeat) {
+        oneEyeMirror = !oneEyeMirror;
     }
     return true;
 }

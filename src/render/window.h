@@ -1,6 +1,7 @@
 #pragma once
 // The desktop window: SDL2 with an OpenGL 3.3 core context, resizable, vsync
-// on, F11 toggles borderless full screen.
+// on, F11 toggles borderless full screen, F10 switches a headset view between
+// both eyes and one mirrored eye.
 
 #include <cstdint>
 #include <memory>
@@ -53,6 +54,11 @@ public:
     void DrawableSize(int& width, int& height) const;
     void Present();
     void ToggleFullscreen();
+    // Applies pf::Cursor's lock and visibility while the window has the focus;
+    // without the focus the pointer is free and shown. Called once per frame.
+    void ApplyCursor();
+    // F10's state: a headset view shows one eye (false: both, side by side).
+    bool OneEyeMirror() const { return oneEyeMirror; }
     // The current back buffer as RGBA rows from the top.
     std::vector<uint8_t> ReadPixels(int width, int height) const;
 
@@ -65,6 +71,9 @@ private:
     SDL_Window* window = nullptr;
     void* context = nullptr;  // SDL_GLContext
     std::unique_ptr<SDL_Event> event;
+    bool oneEyeMirror = false;
+    bool focused = true;
+    bool cursorLocked = false, cursorHidden = false;  // as last applied
 };
 
 // Writes RGBA rows (from the top) as a PNG; "" on success, else the reason.

@@ -2,6 +2,7 @@
 
 #include "input/konfiguruj_joysticky_nastaveni.h"
 #include "input/kurzor_manager.h"
+#include "platform/input/cursor.h"
 #include "platform/input/device.h"
 #include "platform/input/input.h"
 #include "platform/core/log.h"
@@ -225,10 +226,11 @@ void PanelManager::ZobrazVybranyPanel(size_t index, bool zvuk) {
 
     VyberAZvuk(index, zvuk);
 
-    // The engine layer has no desktop pointer to lock or hide; the holder's
-    // flag is what the game reads.
+    // The holder's flag is what the game reads; the window locks and hides the pointer.
     if (KurzorManager* kurzor = KurzorManager::instance.Get()) {
         kurzor->SetAktivace(!entry.schovejKurzor);
+        pf::Cursor::SetLocked(entry.schovejKurzor);
+        pf::Cursor::SetVisible(!entry.schovejKurzor);
     }
 
     if (entry.metody.HasEntries()) {

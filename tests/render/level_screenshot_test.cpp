@@ -1,7 +1,9 @@
 // The first level as the window build draws it from the game's own content:
-// after half a second of play the picture shows the frog where the camera
-// projects it, the ground below it and the HUD in its screen rects. Colours
-// of lit meshes are checked as a band of hue, since the renderer shades them.
+// after half a second of play the picture shows the frog model where the
+// camera projects it with its white eyes, a fly's shadow darker than the lit
+// grass beside it, the soil texture's two colours on the ground's face, the
+// sky's gradient and the HUD in its screen rects. Colours of lit meshes are
+// checked as a band of hue, since the renderer shades them.
 
 #include <gtest/gtest.h>
 
@@ -27,64 +29,51 @@
 #include "platform/ui/ui_widgets.h"
 #include "support/game_types_once.h"
 #include "support/scenario.h"
+#include "picture.h"
 
 namespace {
 
+using pondhop::test::Picture;
+using pondhop::test::Rgb;
 using pondhop::test::RunResult;
 using pondhop::test::RunShell;
 
 constexpr int kFrames = 30;  // the screenshot's fixed steps of 1/60 s, matched by the scenario below
 constexpr const char* kLevel = "Platform_01";
 
-using Rgb = std::array<int, 3>;
-
-
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-    // Pixel (x, y) counted from the lower left, like screen points.
-    Rgb At(int x, int y) const {
-        const size_t i =
-            (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
-        return {rgb[i], rgb[i + 1], rgb[i + 2]};
-    }
-    bool Inside(int x, int y) const { return x >= 0 && x < width && y >= 0 && y < height; }
-    // How many pixels in the box [x0, x1) x [y0, y1), clipped to the picture, pass `test`.
-    template <typename Test>
-    int Count(int x0, int y0, int x1, int y1, Test test) const {
-        int n = 0;
-        for (int y = std::max(y0, 0); y < std::min(y1, height); ++y) {
-            for (int x = std::max(x0, 0); x < std::min(x1, width); ++x) {
-                n += test(At(x, y)) ? 1 : 0;
-            }
-        }
-        return n;
-    }
-};
-
-Picture Load(const std::string& path) {
-    Picture p;
-    int channels = 0;
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    unsigned char* data =
-        stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                              static_cast<int>(bytes.size()), &p.width, &p.height, &channels, 3);
-    if (data) {
-        p.rgb.assign(data, data + static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 3);
-        stbi_image_free(data);
-    }
-    return p;
-}
-
 // The frog's green (#3FA34D) lit or in shade: green clearly above red and blue.
 bool FrogGreen(Rgb c) {
     return c[1] > 50 && c[1] > c[0] + 25 && c[1] > c[2] + 25;
 }
-// The ground's brown (#7A5230) lit or in shade: red over green over blue.
-bool GroundBrown(Rgb c) {
-    return c[0] > 40 && c[0] > c[1] + 10 && c[1] > c[2] + 5;
+// The soil texture's brown, lit or in shade: red over green over blue.
+bool SoilBrown(Rgb c) {
+    return c[0] > 40 && c[0] > c[1] + 10 && c[1] > c[2] + 5 && c[0] < 170;
+}
+// The soil's pebbles: greyer than the soil around them (blue close to green).
+bool Pebble(Rgb c) {
+    return c[2] > 50 && c[2] * 4 > c[1] * 3;
+}
+bool EyeWhite(Rgb c) {
+    return c[0] > 200 && c[1] > 200 && c[2] > 200;
+}
+bool SkyBlue(Rgb c) {
+    return c[2] > 170 && c[2] > c[0] + 20;
+}
+int Brightness(Rgb c) {
+    return c[0] + c[1] + c[2];
+}
+// The mean brightness of the box [x - r, x + r] × [y - r, y + r].
+int MeanBrightness(const Picture& p, int x, int y, int r) {
+    int sum = 0, n = 0;
+    for (int j = y - r; j <= y + r; ++j) {
+        for (int i = x - r; i <= x + r; ++i) {
+            if (p.Inside(i, j)) {
+                sum += Brightness(p.At(i, j));
+                ++n;
+            }
+        }
+    }
+    return n ? sum / n : 0;
 }
 
 Rgb ToRgb(const pf::Color& c) {
@@ -113,7 +102,7 @@ TEST(LevelScreenshot, ThePlatformLevelShowsTheFrogTheGroundAndTheHud) {
                               " --data-dir " + data.Dir() + " --device desktop --scene " + kLevel +
                               " --screenshot " + png + " --frames " + std::to_string(kFrames));
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    const Picture p = Load(png);
+    const Picture p = pondhop::test::LoadPicture(png);
     ASSERT_GT(p.width, 0) << "no PNG at " << png << "\n" << r.output;
 
     // Not blank: many colours, and neither all sky nor no sky.
@@ -121,7 +110,7 @@ TEST(LevelScreenshot, ThePlatformLevelShowsTheFrogTheGroundAndTheHud) {
     for (size_t i = 0; i + 2 < p.rgb.size(); i += 3) {
         colours.insert(p.rgb[i] << 16 | p.rgb[i + 1] << 8 | p.rgb[i + 2]);
     }
-    const int sky = p.Count(0, 0, p.width, p.height, [](Rgb c) { return c == Rgb{0x9F, 0xD8, 0xF0}; });
+    const int sky = p.Count(0, 0, p.width, p.height, SkyBlue);
     const int area = p.width * p.height;
     EXPECT_GT(colours.size(), 50u) << "the picture is nearly flat";
     EXPECT_GT(sky, area / 20) << "no sky";
@@ -140,8 +129,22 @@ TEST(LevelScreenshot, ThePlatformLevelShowsTheFrogTheGroundAndTheHud) {
     ASSERT_NE(model, nullptr);
     const pf::Vector3 frogAt = model->Position();
     const pf::Vector3 frogOnScreen = camera->WorldToScreenPoint(frogAt);
-    // The top of the ground a metre in front of the frog, seen from above: below the frog on screen.
-    const pf::Vector3 groundOnScreen = camera->WorldToScreenPoint({frogAt.x, 0.f, frogAt.z - 1.f});
+    // The eyes sit on top of the head, to each side (the model's own numbers, in its frame).
+    const pf::Vector3 eyeOnScreen = camera->WorldToScreenPoint(model->TransformPoint({-0.14f, 0.45f, 0.2f}));
+    // The soil's front face right of the frog, between the HUD's buttons.
+    const pf::Vector3 groundOnScreen = camera->WorldToScreenPoint({frogAt.x + 2.5f, -0.3f, -1.5f});
+    // The first fly's shadow on the grass top (y = 0.06): from its body along the sun.
+    pf::GameObject* sun = pf::Find("Slunce");
+    pf::GameObject* fly = pf::Find("Moucha 1");
+    ASSERT_NE(sun, nullptr);
+    ASSERT_NE(fly, nullptr);
+    const pf::Vector3 down = sun->GetTransform().Forward();
+    ASSERT_LT(down.y, 0.f);
+    const pf::Vector3 body = fly->GetTransform().Position();
+    const pf::Vector3 shadowAt = body + down * ((0.06f - body.y) / down.y);
+    const pf::Vector3 shadowOnScreen = camera->WorldToScreenPoint(shadowAt);
+    // Lit grass beside it: a metre nearer the camera, where nothing stands between it and the sun.
+    const pf::Vector3 litOnScreen = camera->WorldToScreenPoint(shadowAt + pf::Vector3{0.f, 0.f, -1.f});
     pf::GameObject* score = pf::Find("Canvas/Skore");  // the level's own HUD canvas, not a boot scene's
     ASSERT_NE(score, nullptr);
     std::vector<HudImage> hud;
@@ -164,12 +167,27 @@ TEST(LevelScreenshot, ThePlatformLevelShowsTheFrogTheGroundAndTheHud) {
     EXPECT_GT(p.Count(fx - 4, fy - 4, fx + 5, fy + 5, FrogGreen), 20)
         << "no frog green around " << fx << "," << fy << " (reads " << p.At(fx, fy)[0] << ","
         << p.At(fx, fy)[1] << "," << p.At(fx, fy)[2] << ")";
+    const int ex = static_cast<int>(eyeOnScreen.x), ey = static_cast<int>(eyeOnScreen.y);
+    EXPECT_GT(p.Count(ex - 5, ey - 5, ex + 6, ey + 6, EyeWhite), 4)
+        << "no white eye around " << ex << "," << ey << " (reads " << p.At(ex, ey)[0] << "," << p.At(ex, ey)[1]
+        << "," << p.At(ex, ey)[2] << ")";
     const int gx = static_cast<int>(groundOnScreen.x), gy = static_cast<int>(groundOnScreen.y);
     ASSERT_TRUE(p.Inside(gx, gy)) << "the ground projects off screen at " << gx << "," << gy;
     EXPECT_LT(gy, fy) << "the ground must lie below the frog on screen";
-    EXPECT_GT(p.Count(gx - 4, gy - 4, gx + 5, gy + 5, GroundBrown), 20)
-        << "no ground brown around " << gx << "," << gy << " (reads " << p.At(gx, gy)[0] << ","
+    // A texture, not a flat colour: the soil's brown and its light pebbles both appear.
+    EXPECT_GT(p.Count(gx - 60, gy - 12, gx + 60, gy + 12, SoilBrown), 400)
+        << "no soil brown around " << gx << "," << gy << " (reads " << p.At(gx, gy)[0] << ","
         << p.At(gx, gy)[1] << "," << p.At(gx, gy)[2] << ")";
+    EXPECT_GT(p.Count(gx - 60, gy - 12, gx + 60, gy + 12, Pebble), 10) << "no pebbles in the soil texture";
+    const int sx = static_cast<int>(shadowOnScreen.x), sy = static_cast<int>(shadowOnScreen.y);
+    const int lx = static_cast<int>(litOnScreen.x), ly = static_cast<int>(litOnScreen.y);
+    ASSERT_TRUE(p.Inside(sx, sy) && p.Inside(lx, ly));
+    EXPECT_LT(MeanBrightness(p, sx, sy, 2) * 10, MeanBrightness(p, lx, ly, 2) * 7)
+        << "the fly's shadow at " << sx << "," << sy << " is not clearly darker than the lit grass at " << lx
+        << "," << ly;
+    // The sky is a gradient: darker blue at the top than near the horizon.
+    EXPECT_LT(Brightness(p.At(p.width / 2, p.height - 2)), Brightness(p.At(p.width / 2, p.height * 2 / 3)))
+        << "the sky has no gradient";
 
     // Each opaque HUD image is drawn unlit, so its own colour fills most of its rect (labels cover the rest).
     ASSERT_FALSE(hud.empty()) << "the level's HUD shows no opaque image";

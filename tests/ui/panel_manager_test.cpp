@@ -12,6 +12,7 @@
 #include "input/konfiguruj_joysticky_nastaveni.h"
 #include "input/kurzor_manager.h"
 #include "platform/render/audio.h"
+#include "platform/input/cursor.h"
 #include "platform/input/device.h"
 #include "platform/input/input_timeline.h"
 #include "platform/core/log.h"
@@ -366,9 +367,13 @@ TEST_F(PanelManagerTest, ObjectSetsAndThePointerFollowThePanel) {
     Pm().ZobrazPanel("Nastaveni Panel");
     EXPECT_TRUE(Objekt("Pozadi").ActiveSelf()) << "no set of its own: the others stay";
     EXPECT_FALSE(pondhop::KurzorManager::instance->Aktivace());
+    EXPECT_TRUE(pf::Cursor::Locked()) << "the window locks and hides the pointer on this panel";
+    EXPECT_FALSE(pf::Cursor::Visible());
     Pm().ZobrazPanel("Ingame Panel");
     EXPECT_TRUE(Objekt("Hud").ActiveSelf());
     EXPECT_TRUE(pondhop::KurzorManager::instance->Aktivace());
+    EXPECT_FALSE(pf::Cursor::Locked());
+    EXPECT_TRUE(pf::Cursor::Visible());
 }
 
 TEST_F(PanelManagerTest, TheBackKeyRunsTheEscapeButtonThenTheEscapeActions) {

@@ -9,13 +9,15 @@ void MeshShape::Reflect(Fields<MeshShape>& f) {
         .Add("size", &MeshShape::size)
         .Add("radius", &MeshShape::radius)
         .Add("height", &MeshShape::height)
-        .Add("subdivisions", &MeshShape::subdivisions);
+        .Add("subdivisions", &MeshShape::subdivisions)
+        .Add("asset", &MeshShape::asset);
 }
 
 void MaterialSettings::Reflect(Fields<MaterialSettings>& f) {
     f.Add("color", &MaterialSettings::color)
         .Add("texture", &MaterialSettings::texture)
-        .Add("emission", &MaterialSettings::emission);
+        .Add("emission", &MaterialSettings::emission)
+        .Add("tiling", &MaterialSettings::tiling);
 }
 
 void MeshRenderer::Reflect(Fields<MeshRenderer>& f) {

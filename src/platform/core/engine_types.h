@@ -22,6 +22,10 @@ struct MeshShape {
     float radius = 0.5f;          // sphere, capsule, cylinder
     float height = 2.f;           // capsule (end to end), cylinder
     int32_t subdivisions = 10;    // grid cells per side, 1…256
+    // A glTF model (.glb) under content/ drawn instead of the primitive. The
+    // primitive, when also given, still shapes MeshColliders and the navigation
+    // bake; other colliders keep their own shapes either way.
+    AssetRef asset;
 
     static void Reflect(Fields<MeshShape>& f);
 };
@@ -30,11 +34,14 @@ struct MaterialSettings {
     Color color = Color::White;
     AssetRef texture;
     Color emission = Color::Black;
+    // Texture repeats per metre of world space on primitives (their texture is
+    // projected from the three axes), per uv unit on models.
+    Vector2 tiling{1.f, 1.f};
 
     static void Reflect(Fields<MaterialSettings>& f);
 };
 
-// Draws a primitive with a material (the "mesh"/"material" shorthand of
+// Draws a primitive or a model with a material (the "mesh"/"material" shorthand of
 // scene objects). Disabled = not drawn.
 class MeshRenderer : public Component {
 public:

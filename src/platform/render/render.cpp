@@ -69,6 +69,11 @@ void ReadMaterialFile(const Json& json, std::string_view path, Material& out) {
             ok = ReadColor(*it, out.emission);
         } else if (key == "texture") {
             ok = ReadAssetPath(*it, out.mainTexture);
+        } else if (key == "tiling") {
+            ok = it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number();
+            if (ok) {
+                out.mainTextureScale = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+            }
         } else if (key == "normalMap") {
             ok = ReadAssetPath(*it, out.normalMap);
         } else if (IsCommentKey(key)) {
@@ -118,6 +123,7 @@ void MaterialSlots::Fill() {
             own->color = renderer->material.color;
             own->mainTexture = renderer->material.texture.path;
             own->emission = renderer->material.emission;
+            own->mainTextureScale = renderer->material.tiling;
         }
         slots.push_back({own, true});
     }

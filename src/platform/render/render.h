@@ -29,12 +29,14 @@ struct Material {
     std::string normalMap;
     Color emission = Color::Black;
     Vector2 mainTextureOffset;  // UV units; scrolling water writes these
+    Vector2 mainTextureScale{1.f, 1.f};  // repeats per metre (primitives) or per uv unit (models)
     Vector2 normalMapOffset;
 };
 using MaterialPtr = std::shared_ptr<Material>;
 
 // The one shared instance of a material asset, a JSON file
-//   {"color": "#RRGGBB[AA]" or [r,g,b,a], "texture": "asset:…", "normalMap": "asset:…", "emission": colour}
+//   {"color": "#RRGGBB[AA]" or [r,g,b,a], "texture": "asset:…", "normalMap": "asset:…", "emission": colour,
+//    "tiling": [x, y]}
 // (every key optional). A missing or bad file logs a line naming it and yields
 // a shared white material under that name, so the result is never null.
 MaterialPtr LoadMaterial(std::string_view assetPath);

@@ -13,7 +13,11 @@ struct ScreenState {
     ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
     int quality = 0;
     int antiAliasing = 0;
+    bool qualityPinned = false;  // by the command line, for the whole run
+    bool antiAliasingPinned = false;
     int resolutionStep = 0;
+    int requestedWidth = 0;  // 0 = no resolution asked for
+    int requestedHeight = 0;
     bool initialised = false;
 };
 
@@ -43,6 +47,18 @@ void Screen::SetResolution(int width, int height, bool fullScreen) {
     s.width = width;
     s.height = height;
     s.fullScreen = fullScreen;
+    s.requestedWidth = width;
+    s.requestedHeight = height;
+}
+
+bool Screen::RequestedResolution(int& width, int& height) {
+    const auto& s = State();
+    if (s.requestedWidth <= 0) {
+        return false;
+    }
+    width = s.requestedWidth;
+    height = s.requestedHeight;
+    return true;
 }
 
 void Screen::SetSize(int width, int height) {
@@ -58,6 +74,9 @@ void Screen::SetOrientation(ScreenOrientation orientation) { State().orientation
 int Screen::QualityLevel() { return State().quality; }
 
 void Screen::SetQualityLevel(int level) {
+    if (State().qualityPinned) {
+        return;
+    }
     if (level < 0) {
         Log("Screen: rejected quality level " + std::to_string(level));
         return;
@@ -68,11 +87,26 @@ void Screen::SetQualityLevel(int level) {
 int Screen::AntiAliasing() { return State().antiAliasing; }
 
 void Screen::SetAntiAliasing(int samples) {
+    if (State().antiAliasingPinned) {
+        return;
+    }
     if (samples != 0 && samples != 2 && samples != 4 && samples != 8) {
         Log("Screen: rejected anti-aliasing " + std::to_string(samples) + " (0, 2, 4 or 8)");
         return;
     }
     State().antiAliasing = samples;
+}
+
+void Screen::PinQualityLevel(int level) {
+    State().qualityPinned = false;
+    SetQualityLevel(level);
+    State().qualityPinned = true;
+}
+
+void Screen::PinAntiAliasing(int samples) {
+    State().antiAliasingPinned = false;
+    SetAntiAliasing(samples);
+    State().antiAliasingPinned = true;
 }
 
 int Screen::ResolutionStep() { return State().resolutionStep; }

@@ -16,6 +16,9 @@ struct Screen {
     // Non-positive sizes are rejected with a log line.
     static void SetResolution(int width, int height, bool fullScreen);
     static bool FullScreen();
+    // The last resolution SetResolution asked for; false when none was asked
+    // for this run. The window draws the scene at that size, scaled to the window.
+    static bool RequestedResolution(int& width, int& height);
     static void SetSize(int width, int height);  // the window reports its size
 
     static ScreenOrientation Orientation();
@@ -27,6 +30,10 @@ struct Screen {
     static void SetQualityLevel(int level);
     static int AntiAliasing();
     static void SetAntiAliasing(int samples);  // other values are rejected with a log line
+    // Fixes the quality level or the samples for the whole run (a command-line
+    // choice): later Set… calls, the game's own settings among them, keep it.
+    static void PinQualityLevel(int level);
+    static void PinAntiAliasing(int samples);
     // The render-resolution step the game chose: 0 = the full start size,
     // −1 … −4 = smaller fixed sizes (the size itself is SetResolution's).
     // The renderer may draw at Width() × Height() and scale up to the window.

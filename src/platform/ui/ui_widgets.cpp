@@ -121,7 +121,8 @@ void Image::Reflect(Fields<Image>& f) {
     f.Add("sprite", &Image::sprite)
         .Add("type", &Image::type)
         .Add("fillMethod", &Image::fillMethod)
-        .Add("fillAmount", &Image::fillAmount);
+        .Add("fillAmount", &Image::fillAmount)
+        .Add("border", &Image::border);
 }
 
 void RawImage::Reflect(Fields<RawImage>& f) {

@@ -13,6 +13,7 @@
 // Every event list runs synchronously inside the call that caused it: scene
 // entries first, then runtime listeners (see event.h).
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,11 @@ public:
 
     // The sprite a selectable's sprite swap shows instead of `sprite` (empty = none).
     AssetRef overrideSprite;
+    // Sliced images: the picture's edges that keep their size, in picture
+    // pixels [left, bottom, right, top] (one picture pixel = one rect unit);
+    // the middle stretches. Any other count of numbers draws it stretched.
+    // Tiled images repeat the picture at its own size.
+    std::vector<float> border;
 
     float FillAmount() const { return Mathf::Clamp01(fillAmount); }
     void SetFillAmount(float value);  // clamped to 0..1; NaN reads 0
@@ -153,11 +159,15 @@ private:
     float fillAmount = 1.f;
 };
 
+struct WebTexture;
+
 // A texture drawn as is; uvRect picks the region of it to draw (0..1 each way).
 class RawImage : public Graphic {
 public:
     AssetRef texture;
     UiRect uvRect{0.f, 0.f, 1.f, 1.f};
+    // A downloaded picture (pf::Web::GetPicture) shown instead of `texture`; set by code.
+    std::shared_ptr<const WebTexture> picture;
 
     static void Reflect(Fields<RawImage>& f);
 };
