@@ -1,16 +1,26 @@
 #include "game_types.h"
 
+#include "characters/nav_mesh_chovani.h"
 #include "characters/nav_mesh_postava.h"
 #include "characters/nav_mesh_postava_v2.h"
 #include "characters/nav_mesh_zmena_chovani.h"
+#include "characters/nav_mesh_zmena_chovani_trigger.h"
+#include "characters/nav_mesh_zmena_chovani_viditelnost.h"
+#include "characters/nav_mesh_zmena_chovani_vzdalenost.h"
 #include "platform/core/type_registry.h"
 
 namespace pondhop {
 
 void RegisterCharacterComponents(pf::TypeRegistry& r) {
+    r.Register<NavMesh_ChovaniTrasa>("NavMesh_ChovaniTrasa");
+    r.Register<NavMesh_ChovaniNahodneChozeni>("NavMesh_ChovaniNahodneChozeni");
+    r.Register<NavMesh_ChovaniUtek>("NavMesh_ChovaniUtek");
     r.Register<NavMesh_Postava>("NavMesh_Postava");
     r.Register<NavMesh_Postava_V2>("NavMesh_Postava_V2");
     r.Register<NavMesh_ZmenaChovani>("NavMesh_ZmenaChovani");
+    r.Register<NavMesh_ZmenaChovaniTrigger>("NavMesh_ZmenaChovaniTrigger");
+    r.Register<NavMesh_ZmenaChovaniViditelnost>("NavMesh_ZmenaChovaniViditelnost");
+    r.Register<NavMesh_ZmenaChovaniVzdalenost>("NavMesh_ZmenaChovaniVzdalenost");
 }
 
 }  // namespace pondhop
