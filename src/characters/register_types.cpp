@@ -1,6 +1,9 @@
 #include "game_types.h"
 
 #include "characters/nav_mesh_chovani.h"
+#include "characters/nav_mesh_off_mesh_link.h"
+#include "characters/nav_mesh_off_mesh_link_v2.h"
+#include "characters/nav_mesh_pomocna_cesta.h"
 #include "characters/nav_mesh_postava.h"
 #include "characters/nav_mesh_postava_v2.h"
 #include "characters/nav_mesh_zmena_chovani.h"
@@ -15,6 +18,11 @@ void RegisterCharacterComponents(pf::TypeRegistry& r) {
     r.Register<NavMesh_ChovaniTrasa>("NavMesh_ChovaniTrasa");
     r.Register<NavMesh_ChovaniNahodneChozeni>("NavMesh_ChovaniNahodneChozeni");
     r.Register<NavMesh_ChovaniUtek>("NavMesh_ChovaniUtek");
+    r.Register<NavMesh_OffMeshLink>("NavMesh_OffMeshLink");
+    r.Register<NavMesh_OffMeshLinkOverride>("NavMesh_OffMeshLinkOverride");
+    r.Register<NavMesh_OffMeshLink_V2>("NavMesh_OffMeshLink_V2");
+    r.Register<NavMesh_OffMeshLinkOverride_V2>("NavMesh_OffMeshLinkOverride_V2");
+    r.Register<NavMesh_PomocnaCesta>("NavMesh_PomocnaCesta");
     r.Register<NavMesh_Postava>("NavMesh_Postava");
     r.Register<NavMesh_Postava_V2>("NavMesh_Postava_V2");
     r.Register<NavMesh_ZmenaChovani>("NavMesh_ZmenaChovani");

@@ -20,7 +20,7 @@ namespace pondhop::test {
 struct PostavaScena {
     std::string objekty;                       // extra objects, each followed by ","
     pf::Vector3 hrac{15.f, 0.5f, 15.f};        // where the player stands
-    std::string podlaha = R"([40, 1, 40])";     // floor size
+    std::string podlaha = R"([40, 1, 40])";     // floor size; "" = no floor
 };
 
 // A creature object: agent, character and the given extra components (each
@@ -41,11 +41,13 @@ protected:
         content.WriteScene("Init", "[]");
         const std::string hrac = "[" + std::to_string(s.hrac.x) + ", " + std::to_string(s.hrac.y) + ", " +
                                  std::to_string(s.hrac.z) + "]";
-        content.WriteScene("Level", "[" + s.objekty +
-                                        R"({"name": "Podlaha", "nav": "walkable", "transform": {"position": [0, -0.5, 0]},
-                                             "mesh": {"primitive": "box", "size": )" +
-                                        s.podlaha + R"(}, "components": [{"type": "BoxCollider"}]},
-                                            {"name": "Navigace", "components": [{"type": "NavMeshSurface", "settings": {"agentRadius": 0.3}}]},
+        const std::string podlaha =
+            s.podlaha.empty() ? ""
+                              : R"({"name": "Podlaha", "nav": "walkable", "transform": {"position": [0, -0.5, 0]},
+                                    "mesh": {"primitive": "box", "size": )" +
+                                    s.podlaha + R"(}, "components": [{"type": "BoxCollider", "settings": {"size": )" + s.podlaha + "}}]},";
+        content.WriteScene("Level", "[" + s.objekty + podlaha +
+                                        R"({"name": "Navigace", "components": [{"type": "NavMeshSurface", "settings": {"agentRadius": 0.3}}]},
                                             {"id": "hrac", "name": "Hrac", "tag": "Player", "transform": {"position": )" +
                                         hrac + R"(}, "components": [{"type": "CapsuleCollider", "settings": {"radius": 0.3, "height": 1}}]}])");
         scenario = std::make_unique<Scenario>(content.Dir(), seed);
