@@ -12,6 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/physics/physics.h"
+#include "platform/render/animator.h"
 
 namespace {
 
@@ -292,6 +293,27 @@ TEST_F(PostavaV2Test, EndingTheMovementSwitchesOffCollidersAndAgentRetagsPlaysAn
     Postava().NastavChovani();
     scenario->Step(5);
     EXPECT_FALSE(Postava().CilNastaven()) << "no behaviour starts after the end";
+}
+
+TEST_F(PostavaV2Test, TheWalkFloatIsTheSpeedOverTheNominalSpeedAndZeroForANominalSpeedOfZero) {
+    content.Write("assets/animators/tvor.json", R"({"parameters": [{"name": "Idle Walk", "type": "float"}],
+        "layers": [{"name": "Base", "defaultState": "Idle", "states": [{"name": "Idle"}]}]})");
+    PostavaScena s;
+    const std::string animace = R"("animace": {"aktivni": true, "animator": "@ID#Animator"})";
+    auto tvor = [&](const std::string& jmeno, const std::string& pozice, const std::string& agent) {
+        std::string a = animace;
+        a.replace(a.find("ID"), 2, jmeno);
+        return Tvor(jmeno, pozice, R"({"chovani": {"chovani": "@chozeni#NavMesh_ChovaniNahodneChozeni"}, )" + a + "}",
+                    R"({"type": "Animator", "settings": {"controller": "asset:assets/animators/tvor.json"}},)", agent);
+    };
+    s.objekty = R"({"id": "chozeni", "name": "Chozeni", "components": [{"type": "NavMesh_ChovaniNahodneChozeni", "settings": {"hledani": {"rozsah": 8}}}]},)" +
+                tvor("Chodi", "[0, 0, 0]", "{}") + tvor("Stoji", "[5, 0, 5]", R"({"speed": 0})");
+    Spust(s);
+    scenario->StepSeconds(1);
+    const float chuze = Na<pf::Animator>("/Chodi").GetFloat("Idle Walk");
+    EXPECT_GT(chuze, 0.3f);
+    EXPECT_NEAR(chuze, Agent("Chodi").Velocity().Magnitude() / Agent("Chodi").speed, 1e-4f);
+    EXPECT_EQ(Na<pf::Animator>("/Stoji").GetFloat("Idle Walk"), 0.f);
 }
 
 struct JinaTrasa : pondhop::NavMesh_ChovaniTrasa {};
