@@ -1,8 +1,10 @@
 // Avoidance between agents: sampled velocity obstacles on the ground plane
 // (x, z), in the manner of Detour's obstacle avoidance query.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "platform/navigation/internal/navigation_detour.h"
 
@@ -15,6 +17,8 @@ constexpr float kWeightDesired = 2.f;   // penalty per (max speed) of distance f
 constexpr float kWeightCurrent = 0.75f;  // … from the current velocity (keeps the choice steady)
 constexpr float kWeightImpact = 2.5f;   // penalty of a collision, growing as it comes sooner
 constexpr int kDirections = 8;          // candidates per ring
+constexpr size_t kNeighbours = 6;       // nearest agents taken into account
+constexpr float kQueryRangeInRadii = 12.f;  // neighbours are looked for this many own radii away
 constexpr std::array<float, 3> kRings = {1.f / 3.f, 2.f / 3.f, 1.f};  // of the max speed
 
 Vector3 Flat(const Vector3& v) {
@@ -49,16 +53,28 @@ Vector3 AvoidAgents(const Vector3& position, const Vector3& desired, const Vecto
     if (maxSpeed <= 0.f) {
         return desired;
     }
-    // Neighbours close enough to matter within the horizon.
-    std::array<const AvoidAgent*, 16> near{};
+    // The nearest neighbours within the query range (ties keep the agents' order).
+    std::array<std::pair<float, const AvoidAgent*>, kNeighbours> near{};
     size_t count = 0;
+    const float range = std::max(radius, 0.1f) * kQueryRangeInRadii;
     for (const AvoidAgent& o : others) {
-        if (o.who == self || count == near.size()) {
+        if (o.who == self) {
             continue;
         }
-        const float reach = radius + o.radius + (maxSpeed + Flat(o.velocity).Magnitude()) * kHorizon;
-        if (Flat(o.position - position).SqrMagnitude() < reach * reach) {
-            near[count++] = &o;
+        const float reach = range + o.radius;
+        const float d2 = Flat(o.position - position).SqrMagnitude();
+        if (d2 >= reach * reach) {
+            continue;
+        }
+        if (count < near.size()) {
+            near[count++] = {d2, &o};
+        } else if (d2 < near[count - 1].first) {
+            near[count - 1] = {d2, &o};
+        } else {
+            continue;
+        }
+        for (size_t i = count - 1; i > 0 && near[i].first < near[i - 1].first; --i) {
+            std::swap(near[i], near[i - 1]);
         }
     }
     if (count == 0) {
@@ -70,7 +86,7 @@ Vector3 AvoidAgents(const Vector3& position, const Vector3& desired, const Vecto
     auto penalty = [&](const Vector3& v) {
         float impact = kHorizon;
         for (size_t i = 0; i < count; ++i) {
-            const AvoidAgent& o = *near[i];
+            const AvoidAgent& o = *near[i].second;
             // Reciprocal: each side is taken to do half of the avoiding.
             const Vector3 relative = v * 2.f - now - Flat(o.velocity);
             impact = std::min(impact, TimeToImpact(Flat(position - o.position), relative, radius + o.radius));

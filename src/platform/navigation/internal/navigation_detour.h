@@ -159,8 +159,9 @@ struct AvoidAgent {
 // fixed pattern of candidate velocities around `desired` (m/s) the one with
 // the lowest penalty wins; the penalty grows with the distance from the
 // desired and from the current velocity and as the earliest reciprocal
-// collision with a neighbour (within a 2.5 s horizon) comes sooner. With no
-// neighbour near, `desired` is returned unchanged.
+// collision with one of the six nearest neighbours within 12 own radii
+// (looked 2.5 s ahead) comes sooner. With no neighbour near, `desired` is
+// returned unchanged.
 Vector3 AvoidAgents(const Vector3& position, const Vector3& desired, const Vector3& current, float radius,
                     float maxSpeed, std::span<const AvoidAgent> others, const void* self);
 
