@@ -7,13 +7,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "game_types.h"
 #include "platform/core/object.h"
@@ -29,11 +29,11 @@ using Hodiny = std::chrono::steady_clock;
 
 // Moments of the current frame, written by the stopwatch components.
 struct Mereni {
-    Hodiny::time_point zacatekUpdate;   // before the first OnUpdate
-    Hodiny::time_point konecUpdate;     // after the last OnUpdate; the agents move next
-    Hodiny::time_point zacatekRutin;    // the first routine of the frame resumes
-    Hodiny::time_point konecRutin;      // the first OnLateUpdate, after every routine
-    double logika = 0;                  // s summed over the measured frames
+    Hodiny::time_point zacatekUpdate;  // before the first OnUpdate
+    Hodiny::time_point konecUpdate;    // after the last OnUpdate; the agents move next
+    Hodiny::time_point zacatekRutin;   // the first routine of the frame resumes
+    Hodiny::time_point konecRutin;     // the first OnLateUpdate, after every routine
+    double logika = 0;                 // s summed over the measured frames
     double agenti = 0;
 };
 Mereni mereni;
@@ -75,8 +75,8 @@ std::string Zdi() {
             const float x = static_cast<float>(i) * 8.f + 4.f;
             const float z = static_cast<float>(j) * 8.f;
             const std::string size = podelX ? "[5, 2, 0.6]" : "[0.6, 2, 5]";
-            out << R"(, {"name": "Zed )" << n++ << R"(", "nav": "blocking", "transform": {"position": [)" << x << ", 1, " << z
-                << R"(]}, "mesh": {"primitive": "box", "size": )" << size
+            out << R"(, {"name": "Zed )" << n++ << R"(", "nav": "blocking", "transform": {"position": [)" << x
+                << ", 1, " << z << R"(]}, "mesh": {"primitive": "box", "size": )" << size
                 << R"(}, "components": [{"type": "BoxCollider", "settings": {"size": )" << size << "}}]}";
         }
     }
@@ -109,24 +109,29 @@ std::string Scena(bool tvorove) {
     for (int i = 0; i < kTvoru; ++i) {
         const pf::Vector3 start = Bod(i);
         if (i % 3 == 0) {
-            out << R"(, {"id": "trasa)" << i << R"(", "name": "Trasa )" << i << R"(", "components": [{"type": "NavMesh_ChovaniTrasa", "settings": {
+            out << R"(, {"id": "trasa)" << i << R"(", "name": "Trasa )" << i
+                << R"(", "components": [{"type": "NavMesh_ChovaniTrasa", "settings": {
                  "cykly": {"aktivni": true}, "cil": [)";
             for (int k = 0; k < 4; ++k) {
-                out << (k ? ", " : "") << R"({"pozice": {"pozice": ["@bod)" << i << "_" << k << R"("]}, "dalsi": {"hodnota": [1, 2]}})";
+                out << (k ? ", " : "") << R"({"pozice": {"pozice": ["@bod)" << i << "_" << k
+                    << R"("]}, "dalsi": {"hodnota": [1, 2]}})";
             }
             out << "]}}]}";
             for (int k = 0; k < 4; ++k) {
-                out << R"(, {"id": "bod)" << i << "_" << k << R"(", "name": "Bod", "transform": {"position": )"
-                    << Text(Bod(1000 + i * 4 + k)) << "}}";
+                out << R"(, {"id": "bod)" << i << "_" << k
+                    << R"(", "name": "Bod", "transform": {"position": )" << Text(Bod(1000 + i * 4 + k))
+                    << "}}";
             }
         }
-        out << R"(, {"id": "tvor)" << i << R"(", "name": "Tvor )" << i << R"(", "tag": "Nepritel", "transform": {"position": )"
-            << Text(start) << R"(}, "components": [{"type": "NavMeshAgent", "settings": {"radius": 0.4}})";
+        out << R"(, {"id": "tvor)" << i << R"(", "name": "Tvor )" << i
+            << R"(", "tag": "Nepritel", "transform": {"position": )" << Text(start)
+            << R"(}, "components": [{"type": "NavMeshAgent", "settings": {"radius": 0.4}})";
         if (tvorove) {
-            const std::string chovani = i % 3 == 0 ? "@trasa" + std::to_string(i) + "#NavMesh_ChovaniTrasa"
+            const std::string chovani = i % 3 == 0   ? "@trasa" + std::to_string(i) + "#NavMesh_ChovaniTrasa"
                                         : i % 3 == 1 ? "@chozeni#NavMesh_ChovaniNahodneChozeni"
                                                      : "@utek#NavMesh_ChovaniUtek";
-            out << R"(, {"type": "NavMesh_Postava_V2", "settings": {"chovani": {"chovani": ")" << chovani << R"("}}})";
+            out << R"(, {"type": "NavMesh_Postava_V2", "settings": {"chovani": {"chovani": ")" << chovani
+                << R"("}}})";
             if (i % 2 == 0) {
                 out << R"(, {"type": "NavMesh_ZmenaChovaniViditelnost", "settings": {"aktivni": {"rychlost": {"aktivni": true}, "chovani": {"nemenit": true}},
                        "neaktivni": {"chovani": {"nemenit": true}}, "nastaveni": {"offset": {"agent": [0, 0.8, 0]}, "dohled": {"aktivni": true}}}})";
@@ -144,7 +149,8 @@ std::string Scena(bool tvorove) {
 class Content {
 public:
     explicit Content(bool tvorove) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pondhop-creature-bench-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "pondhop-creature-bench-XXXXXX").string();
         dir = mkdtemp(pattern.data());
         std::filesystem::create_directories(dir + "/scenes");
         std::ofstream(dir + "/project.json")
@@ -207,7 +213,8 @@ void Spust(benchmark::State& state, bool tvorove) {
     for (auto _ : state) {
         krok();
         const auto s = [](Hodiny::duration d) { return std::chrono::duration<double>(d).count(); };
-        mereni.logika += s(mereni.konecUpdate - mereni.zacatekUpdate) + s(mereni.konecRutin - mereni.zacatekRutin);
+        mereni.logika +=
+            s(mereni.konecUpdate - mereni.zacatekUpdate) + s(mereni.konecRutin - mereni.zacatekRutin);
         mereni.agenti += s(mereni.zacatekRutin - mereni.konecUpdate);
     }
     const double snimku = static_cast<double>(state.iterations());
@@ -215,8 +222,12 @@ void Spust(benchmark::State& state, bool tvorove) {
     state.counters["agents_us"] = mereni.agenti / snimku * 1e6;
 }
 
-void BM_CreaturesFrame(benchmark::State& state) { Spust(state, true); }
-void BM_AgentsOnlyFrame(benchmark::State& state) { Spust(state, false); }
+void BM_CreaturesFrame(benchmark::State& state) {
+    Spust(state, true);
+}
+void BM_AgentsOnlyFrame(benchmark::State& state) {
+    Spust(state, false);
+}
 
 BENCHMARK(BM_CreaturesFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AgentsOnlyFrame)->Unit(benchmark::kMicrosecond);

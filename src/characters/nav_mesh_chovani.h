@@ -22,20 +22,26 @@ enum class CilTypDalsi : int32_t {
 };
 inline constexpr pf::EnumEntry<CilTypDalsi> kCilTypDalsiNames[] = {{"Vzdalenost", CilTypDalsi::Vzdalenost},
                                                                    {"Cas", CilTypDalsi::Cas}};
-constexpr std::span<const pf::EnumEntry<CilTypDalsi>> EnumNames(CilTypDalsi) { return kCilTypDalsiNames; }
+constexpr std::span<const pf::EnumEntry<CilTypDalsi>> EnumNames(CilTypDalsi) {
+    return kCilTypDalsiNames;
+}
 
 // Which target a route pass starts at. Only `Postupne` is carried out; the
 // others log a configuration error at the start of every pass.
 enum class CilVyber : int32_t { Postupne = 0, Nejblizsi = 1, Konkretni = 2 };
 inline constexpr pf::EnumEntry<CilVyber> kCilVyberNames[] = {
     {"Postupne", CilVyber::Postupne}, {"Nejblizsi", CilVyber::Nejblizsi}, {"Konkretni", CilVyber::Konkretni}};
-constexpr std::span<const pf::EnumEntry<CilVyber>> EnumNames(CilVyber) { return kCilVyberNames; }
+constexpr std::span<const pf::EnumEntry<CilVyber>> EnumNames(CilVyber) {
+    return kCilVyberNames;
+}
 
 // How a target's point is picked from its candidates.
 enum class PoziceVyber : int32_t { Nahodny = 0, Nejblizsi = 1 };
 inline constexpr pf::EnumEntry<PoziceVyber> kPoziceVyberNames[] = {{"Nahodny", PoziceVyber::Nahodny},
                                                                    {"Nejblizsi", PoziceVyber::Nejblizsi}};
-constexpr std::span<const pf::EnumEntry<PoziceVyber>> EnumNames(PoziceVyber) { return kPoziceVyberNames; }
+constexpr std::span<const pf::EnumEntry<PoziceVyber>> EnumNames(PoziceVyber) {
+    return kPoziceVyberNames;
+}
 
 struct DalsiCilNastaveni {
     CilTypDalsi typ = CilTypDalsi::Vzdalenost;
@@ -50,9 +56,9 @@ class NavMesh_ChovaniTrasa : public NavMesh_Chovani {
 public:
     struct PoziceNastaveni {
         PoziceVyber vyber = PoziceVyber::Nahodny;
-        std::string tag;                            // objects with this tag join `pozice` at creation
+        std::string tag;                             // objects with this tag join `pozice` at creation
         std::vector<pf::Ref<pf::Transform>> pozice;  // candidate points
-        float offset = 0.f;                         // m, half-width of a square scatter around the point
+        float offset = 0.f;                          // m, half-width of a square scatter around the point
         static void Reflect(pf::Fields<PoziceNastaveni>& f);
     };
     struct CilNastaveni {
@@ -81,7 +87,7 @@ public:
 class NavMesh_ChovaniNahodneChozeni : public NavMesh_Chovani {
 public:
     struct HledaniNastaveni {
-        float rozsah = 10.f;           // m, search radius around the centre
+        float rozsah = 10.f;            // m, search radius around the centre
         pf::Ref<pf::Transform> pozice;  // the centre; empty = the character itself
         static void Reflect(pf::Fields<HledaniNastaveni>& f);
     };

@@ -13,25 +13,34 @@
 namespace pondhop {
 
 enum class TypChovani : int32_t { Trasa = 0, NahodneChozeni = 1 };
-inline constexpr pf::EnumEntry<TypChovani> kTypChovaniNames[] = {{"Trasa", TypChovani::Trasa},
-                                                                 {"NahodneChozeni", TypChovani::NahodneChozeni}};
-constexpr std::span<const pf::EnumEntry<TypChovani>> EnumNames(TypChovani) { return kTypChovaniNames; }
+inline constexpr pf::EnumEntry<TypChovani> kTypChovaniNames[] = {
+    {"Trasa", TypChovani::Trasa}, {"NahodneChozeni", TypChovani::NahodneChozeni}};
+constexpr std::span<const pf::EnumEntry<TypChovani>> EnumNames(TypChovani) {
+    return kTypChovaniNames;
+}
 
 // Which point a route pass starts at; only `Postupne` is carried out.
 enum class VyberBodu : int32_t { Postupne = 0, Nejblizsi = 1, Konkretni = 2 };
-inline constexpr pf::EnumEntry<VyberBodu> kVyberBoduNames[] = {
-    {"Postupne", VyberBodu::Postupne}, {"Nejblizsi", VyberBodu::Nejblizsi}, {"Konkretni", VyberBodu::Konkretni}};
-constexpr std::span<const pf::EnumEntry<VyberBodu>> EnumNames(VyberBodu) { return kVyberBoduNames; }
+inline constexpr pf::EnumEntry<VyberBodu> kVyberBoduNames[] = {{"Postupne", VyberBodu::Postupne},
+                                                               {"Nejblizsi", VyberBodu::Nejblizsi},
+                                                               {"Konkretni", VyberBodu::Konkretni}};
+constexpr std::span<const pf::EnumEntry<VyberBodu>> EnumNames(VyberBodu) {
+    return kVyberBoduNames;
+}
 
 enum class VyberPozice : int32_t { Nahodna = 0, Nejblizsi = 1 };
 inline constexpr pf::EnumEntry<VyberPozice> kVyberPoziceNames[] = {{"Nahodna", VyberPozice::Nahodna},
                                                                    {"Nejblizsi", VyberPozice::Nejblizsi}};
-constexpr std::span<const pf::EnumEntry<VyberPozice>> EnumNames(VyberPozice) { return kVyberPoziceNames; }
+constexpr std::span<const pf::EnumEntry<VyberPozice>> EnumNames(VyberPozice) {
+    return kVyberPoziceNames;
+}
 
 enum class DalsiBodTyp : int32_t { Vzdalenost = 0, Cas = 1 };
 inline constexpr pf::EnumEntry<DalsiBodTyp> kDalsiBodTypNames[] = {{"Vzdalenost", DalsiBodTyp::Vzdalenost},
                                                                    {"Cas", DalsiBodTyp::Cas}};
-constexpr std::span<const pf::EnumEntry<DalsiBodTyp>> EnumNames(DalsiBodTyp) { return kDalsiBodTypNames; }
+constexpr std::span<const pf::EnumEntry<DalsiBodTyp>> EnumNames(DalsiBodTyp) {
+    return kDalsiBodTypNames;
+}
 
 class NavMesh_Manager : public pf::Component {
 public:

@@ -27,7 +27,8 @@ void NavMesh_OffMeshLink::OnStart() {
         navMeshAgent = GetComponent<pf::NavMeshAgent>();
     }
     if (!navMeshAgent) {
-        pf::Log("<color=red>NavMesh_OffMeshLink: \"" + Name() + "\" has no NavMeshAgent; no link is crossed</color>");
+        pf::Log("<color=red>NavMesh_OffMeshLink: \"" + Name() +
+                "\" has no NavMeshAgent; no link is crossed</color>");
         return;
     }
     trAgent = &navMeshAgent->GetTransform();
@@ -57,12 +58,14 @@ pf::Routine NavMesh_OffMeshLink::Prechody() {
                         parabolaVyska = prepis->novaParabolaVyska;
                         parabolaDelkaTrvani = prepis->novaParabolaDelkaTrvani;
                     }
-                    co_await StartRoutine(presun::Oblouk(trAgent, konec, parabolaVyska, nullptr, parabolaDelkaTrvani));
+                    co_await StartRoutine(
+                        presun::Oblouk(trAgent, konec, parabolaVyska, nullptr, parabolaDelkaTrvani));
                     parabolaVyska = puvodniParabolaVyska;
                     parabolaDelkaTrvani = puvodniParabolaDelkaTrvani;
                     break;
                 case OffMeshLinkMoveMethod::NormalniRychlost:
-                    co_await StartRoutine(presun::Primo(trAgent, konec, navMeshAgent, normalniRychlostNasobic));
+                    co_await StartRoutine(
+                        presun::Primo(trAgent, konec, navMeshAgent, normalniRychlostNasobic));
                     break;
                 case OffMeshLinkMoveMethod::Teleport:
                     break;

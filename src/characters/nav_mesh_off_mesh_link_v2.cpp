@@ -85,7 +85,8 @@ pf::Routine NavMesh_OffMeshLink_V2::Prechody() {
                 co_await StartRoutine(ObloukSNavratem(konec));
                 break;
             case MetodaPresunu::Linearni:
-                co_await StartRoutine(presun::Primo(trAgent, konec, komponenty.navMeshAgent, linearni.rychlost));
+                co_await StartRoutine(
+                    presun::Primo(trAgent, konec, komponenty.navMeshAgent, linearni.rychlost));
                 break;
             case MetodaPresunu::Teleport:
                 break;

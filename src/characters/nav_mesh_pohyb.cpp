@@ -16,10 +16,12 @@ void ManualniOtaceni::Reflect(pf::Fields<ManualniOtaceni>& f) {
 namespace pohyb {
 
 namespace {
-constexpr float kBlizkoCile = 0.1f;      // m: this close to the destination nothing turns
+constexpr float kBlizkoCile = 0.1f;            // m: this close to the destination nothing turns
 constexpr float kNeplatnaVzdalenost = 9999.f;  // the nearest-point search's "nothing found"
 
-bool Konecny(const pf::Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Konecny(const pf::Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 }  // namespace
 
 float RozhodRychlost(pf::NavMeshAgent& agent, pf::Vector2 rozsah) {
@@ -60,8 +62,8 @@ void OtocManualne(pf::Transform& tr, const pf::NavMeshAgent& agent, const Manual
         }
         case OtaceniNastaveni::NaCil: {
             const pf::Vector3 smer = (agent.Destination() - pozice).Normalized();
-            tr.SetRotation(
-                pf::Quaternion::Slerp(tr.Rotation(), pf::Quaternion::LookRotation(smer), dt * nastaveni.rychlost));
+            tr.SetRotation(pf::Quaternion::Slerp(tr.Rotation(), pf::Quaternion::LookRotation(smer),
+                                                 dt * nastaveni.rychlost));
             break;
         }
         case OtaceniNastaveni::Vypnuto:
@@ -84,7 +86,8 @@ pf::Vector3 NahodnyBod(const pf::Vector3& stred, float rozsah) {
     return pf::NavMesh::RandomPoint(stred, rozsah, 30, 1.f).value_or(pf::Vector3::Zero);
 }
 
-std::optional<pf::Vector3> NejblizsiBod(const std::vector<pf::Ref<pf::Transform>>& pozice, const pf::Vector3& odkud) {
+std::optional<pf::Vector3> NejblizsiBod(const std::vector<pf::Ref<pf::Transform>>& pozice,
+                                        const pf::Vector3& odkud) {
     float nejlepsi = kNeplatnaVzdalenost;
     std::optional<pf::Vector3> bod;
     for (const pf::Ref<pf::Transform>& p : pozice) {

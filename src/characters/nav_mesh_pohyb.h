@@ -67,7 +67,8 @@ pf::Vector3 NahodnyBod(const pf::Vector3& stred, float rozsah);
 
 // The position of the live entry nearest `odkud` (the first of equal
 // distances); nothing when no live entry lies within 9999 m.
-std::optional<pf::Vector3> NejblizsiBod(const std::vector<pf::Ref<pf::Transform>>& pozice, const pf::Vector3& odkud);
+std::optional<pf::Vector3> NejblizsiBod(const std::vector<pf::Ref<pf::Transform>>& pozice,
+                                        const pf::Vector3& odkud);
 
 // The transforms of every object carrying `tag`.
 std::vector<pf::Ref<pf::Transform>> STagem(const std::string& tag);

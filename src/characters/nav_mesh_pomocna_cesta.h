@@ -12,7 +12,7 @@ namespace pondhop {
 
 class NavMesh_PomocnaCesta : public pf::Component {
 public:
-    bool schovejPouzeMeshRenderer = false;  // hide only the renderer; object and colliders stay
+    bool schovejPouzeMeshRenderer = false;   // hide only the renderer; object and colliders stay
     pf::Ref<pf::MeshRenderer> meshRenderer;  // empty = the renderer on this object
 
     void OnCreate() override;

@@ -84,7 +84,9 @@ void NavMesh_Postava::OnCreate() {
     }
 }
 
-void NavMesh_Postava::OnStart() { NastavChovani(); }
+void NavMesh_Postava::OnStart() {
+    NastavChovani();
+}
 
 void NavMesh_Postava::OnUpdate() {
     if (pohybUkoncen) {
@@ -111,7 +113,9 @@ void NavMesh_Postava::NastavChovani() {
     }
 }
 
-void NavMesh_Postava::NastavChovani(TypChovani noveChovani) { NastavChovani(noveChovani, Manager()); }
+void NavMesh_Postava::NastavChovani(TypChovani noveChovani) {
+    NastavChovani(noveChovani, Manager());
+}
 
 void NavMesh_Postava::NastavChovani(NavMesh_Manager* novyManager) {
     if (NavMesh_Manager* m = Manager()) {
@@ -167,7 +171,9 @@ bool NavMesh_Postava::AgentZapnuty() const {
     return a && a->Enabled();
 }
 
-pf::Vector3 NavMesh_Postava::Pozice() const { return tr ? tr->Position() : GetTransform().Position(); }
+pf::Vector3 NavMesh_Postava::Pozice() const {
+    return tr ? tr->Position() : GetTransform().Position();
+}
 
 void NavMesh_Postava::HlasNepouzitelnyBod(const NavMesh_Manager& m, size_t index, const char* proc) {
     const std::pair<const void*, size_t> klic{&m, index};
@@ -219,8 +225,9 @@ pf::Routine NavMesh_Postava::Trasa(pf::Ref<NavMesh_Manager> m) {
                 if (r >= 0 && seznam[static_cast<size_t>(r)]) {
                     bod = seznam[static_cast<size_t>(r)]->Position();
                 } else if (tag.empty()) {
-                    HlasNepouzitelnyBod(*m, i, seznam.empty() ? "has no points and no tag"
-                                                              : "picked a destroyed point and has no tag");
+                    HlasNepouzitelnyBod(*m, i,
+                                        seznam.empty() ? "has no points and no tag"
+                                                       : "picked a destroyed point and has no tag");
                     continue;
                 } else {
                     if (r >= 0) {

@@ -46,9 +46,9 @@ public:
     };
     struct AgentNastaveni {
         pf::Vector2 rychlost{0.9f, 1.1f};
-        bool inteligentniAutoBraking = true;  // braking chosen by the route
-        bool stopAgentVCili = false;          // stopped whenever near the destination (every frame)
-        float stopVzdalenost = 0.1f;          // m
+        bool inteligentniAutoBraking = true;     // braking chosen by the route
+        bool stopAgentVCili = false;             // stopped whenever near the destination (every frame)
+        float stopVzdalenost = 0.1f;             // m
         pf::Ref<pf::NavMeshAgent> navMeshAgent;  // empty = the agent on this object
         static void Reflect(pf::Fields<AgentNastaveni>& f);
     };
@@ -75,8 +75,8 @@ public:
 
     // The configured manager's behaviour.
     void NastavChovani();
-    void NastavChovani(TypChovani noveChovani);         // with the configured manager
-    void NastavChovani(NavMesh_Manager* novyManager);   // the configured manager's type
+    void NastavChovani(TypChovani noveChovani);        // with the configured manager
+    void NastavChovani(NavMesh_Manager* novyManager);  // the configured manager's type
     // Stops every routine and starts the route or walk with `m`'s settings;
     // ignored while the agent is disabled or without a manager.
     void NastavChovani(TypChovani chovani, NavMesh_Manager* m);

@@ -25,7 +25,8 @@ void NavMesh_Postava_V2::ChovaniNastaveni::Reflect(pf::Fields<ChovaniNastaveni>&
 }
 
 void NavMesh_Postava_V2::ParameterNastaveni::Reflect(pf::Fields<ParameterNastaveni>& f) {
-    f.Add("floatParameter", &ParameterNastaveni::floatParameter).Add("normalizace", &ParameterNastaveni::normalizace);
+    f.Add("floatParameter", &ParameterNastaveni::floatParameter)
+        .Add("normalizace", &ParameterNastaveni::normalizace);
 }
 
 void NavMesh_Postava_V2::RychlostNastaveni::Reflect(pf::Fields<RychlostNastaveni>& f) {
@@ -95,7 +96,9 @@ void NavMesh_Postava_V2::OnCreate() {
     }
 }
 
-void NavMesh_Postava_V2::OnStart() { NastavChovani(); }
+void NavMesh_Postava_V2::OnStart() {
+    NastavChovani();
+}
 
 void NavMesh_Postava_V2::OnUpdate() {
     if (pohybUkoncen) {
@@ -111,7 +114,9 @@ void NavMesh_Postava_V2::OnUpdate() {
     }
 }
 
-void NavMesh_Postava_V2::NastavChovani() { NastavChovani(chovani.chovani.Get()); }
+void NavMesh_Postava_V2::NastavChovani() {
+    NastavChovani(chovani.chovani.Get());
+}
 
 void NavMesh_Postava_V2::NastavChovani(NavMesh_Chovani* noveChovani) {
     if (!AgentZapnuty() || !noveChovani) {
@@ -172,9 +177,12 @@ bool NavMesh_Postava_V2::AgentZapnuty() const {
     return a && a->Enabled();
 }
 
-pf::Vector3 NavMesh_Postava_V2::Pozice() const { return tr ? tr->Position() : GetTransform().Position(); }
+pf::Vector3 NavMesh_Postava_V2::Pozice() const {
+    return tr ? tr->Position() : GetTransform().Position();
+}
 
-void NavMesh_Postava_V2::HlasNepouzitelnyCil(const NavMesh_ChovaniTrasa& trasa, size_t index, const char* proc) {
+void NavMesh_Postava_V2::HlasNepouzitelnyCil(const NavMesh_ChovaniTrasa& trasa, size_t index,
+                                             const char* proc) {
     const std::pair<const void*, size_t> klic{&trasa, index};
     if (std::find(nahlaseneCile.begin(), nahlaseneCile.end(), klic) != nahlaseneCile.end()) {
         return;
@@ -223,8 +231,9 @@ pf::Routine NavMesh_Postava_V2::Trasa(pf::Ref<NavMesh_ChovaniTrasa> trasa) {
                 if (r >= 0 && seznam[static_cast<size_t>(r)]) {
                     bod = seznam[static_cast<size_t>(r)]->Position();
                 } else if (kandidati.tag.empty()) {
-                    HlasNepouzitelnyCil(*trasa, i, seznam.empty() ? "has no points and no tag"
-                                                                  : "picked a destroyed point and has no tag");
+                    HlasNepouzitelnyCil(*trasa, i,
+                                        seznam.empty() ? "has no points and no tag"
+                                                       : "picked a destroyed point and has no tag");
                     continue;
                 } else {
                     if (r >= 0) {
@@ -308,8 +317,9 @@ pf::Routine NavMesh_Postava_V2::NahodneChozeni(pf::Ref<NavMesh_ChovaniNahodneCho
 pf::Routine NavMesh_Postava_V2::Utek(pf::Ref<NavMesh_ChovaniUtek> utek) {
     while (utek && AgentZapnuty()) {
         // The threat is looked up again by tag while it is missing.
-        while (utek && (!utek->objekt.objekt ||
-                        pf::Vector3::Distance(Pozice(), utek->objekt.objekt->Position()) > utek->vzdalenost.utek)) {
+        while (utek &&
+               (!utek->objekt.objekt ||
+                pf::Vector3::Distance(Pozice(), utek->objekt.objekt->Position()) > utek->vzdalenost.utek)) {
             co_await pf::WaitSeconds{utek->vzdalenost.opakovaniTestu};
             if (utek && !utek->objekt.objekt && !utek->objekt.tag.empty()) {
                 if (pf::GameObject* o = pf::FindWithTag(utek->objekt.tag)) {

@@ -33,7 +33,9 @@ enum class TypHledani : int32_t {
 };
 inline constexpr pf::EnumEntry<TypHledani> kTypHledaniNames[] = {
     {"Vypnuto", TypHledani::Vypnuto}, {"Tag", TypHledani::Tag}, {"Scena", TypHledani::Scena}};
-constexpr std::span<const pf::EnumEntry<TypHledani>> EnumNames(TypHledani) { return kTypHledaniNames; }
+constexpr std::span<const pf::EnumEntry<TypHledani>> EnumNames(TypHledani) {
+    return kTypHledaniNames;
+}
 
 class NavMesh_Postava_V2 : public pf::Component {
 public:
@@ -43,7 +45,7 @@ public:
         static void Reflect(pf::Fields<HledaniNastaveni>& f);
     };
     struct ChovaniNastaveni {
-        HledaniNastaveni hledani;           // used when `chovani` is empty
+        HledaniNastaveni hledani;          // used when `chovani` is empty
         pf::Ref<NavMesh_Chovani> chovani;  // the starting behaviour
         static void Reflect(pf::Fields<ChovaniNastaveni>& f);
     };

@@ -22,7 +22,9 @@ void NavMesh_PostavaZmenaChovani::TriggerNastaveni::Reflect(pf::Fields<TriggerNa
 }
 
 void NavMesh_PostavaZmenaChovani::Nastaveni::Reflect(pf::Fields<Nastaveni>& f) {
-    f.Add("testovani", &Nastaveni::testovani).Add("vzdalenost", &Nastaveni::vzdalenost).Add("trigger", &Nastaveni::trigger);
+    f.Add("testovani", &Nastaveni::testovani)
+        .Add("vzdalenost", &Nastaveni::vzdalenost)
+        .Add("trigger", &Nastaveni::trigger);
 }
 
 void NavMesh_PostavaZmenaChovani::ChovaniNastaveni::Reflect(pf::Fields<ChovaniNastaveni>& f) {
@@ -30,7 +32,9 @@ void NavMesh_PostavaZmenaChovani::ChovaniNastaveni::Reflect(pf::Fields<ChovaniNa
 }
 
 void NavMesh_PostavaZmenaChovani::ManagerNastaveni::Reflect(pf::Fields<ManagerNastaveni>& f) {
-    f.Add("aktivni", &ManagerNastaveni::aktivni).Add("novy", &ManagerNastaveni::novy).Add("zpet", &ManagerNastaveni::zpet);
+    f.Add("aktivni", &ManagerNastaveni::aktivni)
+        .Add("novy", &ManagerNastaveni::novy)
+        .Add("zpet", &ManagerNastaveni::zpet);
 }
 
 void NavMesh_PostavaZmenaChovani::StavNastaveni::Reflect(pf::Fields<StavNastaveni>& f) {
@@ -68,7 +72,8 @@ void NavMesh_PostavaZmenaChovani::Reflect(pf::Fields<NavMesh_PostavaZmenaChovani
 }
 
 void NavMesh_PostavaZmenaChovani::Bind(pf::Methods<NavMesh_PostavaZmenaChovani>& m) {
-    m.Add("Zmena", &NavMesh_PostavaZmenaChovani::Zmena).Add("ZmenaZpet", &NavMesh_PostavaZmenaChovani::ZmenaZpet);
+    m.Add("Zmena", &NavMesh_PostavaZmenaChovani::Zmena)
+        .Add("ZmenaZpet", &NavMesh_PostavaZmenaChovani::ZmenaZpet);
 }
 
 void NavMesh_PostavaZmenaChovani::OnCreate() {
@@ -91,7 +96,8 @@ void NavMesh_PostavaZmenaChovani::OnStart() {
         puvodniSpeed = agent->speed;
         puvodniAngularSpeed = agent->angularSpeed;
     }
-    if (chovani.nove != TypChovaniZmena::Vypnuto && chovani.zpet == TypChovaniZmena::Defaultni && postava->Manager()) {
+    if (chovani.nove != TypChovaniZmena::Vypnuto && chovani.zpet == TypChovaniZmena::Defaultni &&
+        postava->Manager()) {
         chovani.zpet = ChovaniKonverze(postava->Manager()->typChovani);
     }
     if (manager.aktivni && !manager.zpet) {
@@ -100,7 +106,8 @@ void NavMesh_PostavaZmenaChovani::OnStart() {
     if (nastaveni.testovani == Testovani::Vzdalenost) {
         pf::GameObject* o = pf::FindWithTag(nastaveni.vzdalenost.tag);
         objektZmeny = o ? &o->GetTransform() : nullptr;
-        vzdalenostVysledek = pf::Random::Range(nastaveni.vzdalenost.vzdalenost.x, nastaveni.vzdalenost.vzdalenost.y);
+        vzdalenostVysledek =
+            pf::Random::Range(nastaveni.vzdalenost.vzdalenost.x, nastaveni.vzdalenost.vzdalenost.y);
         StartRoutine(Mereni());
     }
 }
@@ -135,9 +142,13 @@ TypChovaniZmena NavMesh_PostavaZmenaChovani::ChovaniKonverze(TypChovani typ) {
     return typ == TypChovani::NahodneChozeni ? TypChovaniZmena::NahodneChozeni : TypChovaniZmena::Trasa;
 }
 
-void NavMesh_PostavaZmenaChovani::Zmena() { Proved(true); }
+void NavMesh_PostavaZmenaChovani::Zmena() {
+    Proved(true);
+}
 
-void NavMesh_PostavaZmenaChovani::ZmenaZpet() { Proved(false); }
+void NavMesh_PostavaZmenaChovani::ZmenaZpet() {
+    Proved(false);
+}
 
 void NavMesh_PostavaZmenaChovani::Proved(bool zmena) {
     NavMesh_Postava* postava = komponenty.postava.Get();
@@ -145,9 +156,11 @@ void NavMesh_PostavaZmenaChovani::Proved(bool zmena) {
         return;
     }
     const std::string& trigger = zmena ? animace.trigger : animace.triggerZpet;
-    if (pf::Animator* animator = postava->VratAnimator(); animator && animace.aktivni && trigger != kVypnuto) {
+    if (pf::Animator* animator = postava->VratAnimator();
+        animator && animace.aktivni && trigger != kVypnuto) {
         if (animace.stav.pocet > 1) {
-            animator->SetFloat(animace.stav.parameter, static_cast<float>(pf::Random::Range(0, animace.stav.pocet)));
+            animator->SetFloat(animace.stav.parameter,
+                               static_cast<float>(pf::Random::Range(0, animace.stav.pocet)));
         }
         animator->SetTrigger(trigger);
     }

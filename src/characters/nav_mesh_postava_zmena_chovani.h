@@ -22,7 +22,9 @@ namespace pondhop {
 enum class Testovani : int32_t { Vzdalenost = 0, Trigger = 1, Externe = 2 };
 inline constexpr pf::EnumEntry<Testovani> kTestovaniNames[] = {
     {"Vzdalenost", Testovani::Vzdalenost}, {"Trigger", Testovani::Trigger}, {"Externe", Testovani::Externe}};
-constexpr std::span<const pf::EnumEntry<Testovani>> EnumNames(Testovani) { return kTestovaniNames; }
+constexpr std::span<const pf::EnumEntry<Testovani>> EnumNames(Testovani) {
+    return kTestovaniNames;
+}
 
 enum class TypChovaniZmena : int32_t { Vypnuto = 0, Defaultni = 100, Trasa = 200, NahodneChozeni = 300 };
 inline constexpr pf::EnumEntry<TypChovaniZmena> kTypChovaniZmenaNames[] = {
@@ -30,7 +32,9 @@ inline constexpr pf::EnumEntry<TypChovaniZmena> kTypChovaniZmenaNames[] = {
     {"Defaultni", TypChovaniZmena::Defaultni},
     {"Trasa", TypChovaniZmena::Trasa},
     {"NahodneChozeni", TypChovaniZmena::NahodneChozeni}};
-constexpr std::span<const pf::EnumEntry<TypChovaniZmena>> EnumNames(TypChovaniZmena) { return kTypChovaniZmenaNames; }
+constexpr std::span<const pf::EnumEntry<TypChovaniZmena>> EnumNames(TypChovaniZmena) {
+    return kTypChovaniZmenaNames;
+}
 
 class NavMesh_PostavaZmenaChovani : public pf::Component {
 public:
@@ -63,13 +67,13 @@ public:
         static void Reflect(pf::Fields<ManagerNastaveni>& f);
     };
     struct StavNastaveni {
-        int pocet = 1;                         // attack variants; 1 = no variant is written
+        int pocet = 1;                          // attack variants; 1 = no variant is written
         std::string parameter = "Attack Sort";  // animator float receiving the variant
         static void Reflect(pf::Fields<StavNastaveni>& f);
     };
     struct AnimaceNastaveni {
         bool aktivni = true;
-        std::string trigger = "Attack";     // on a change; "<off>" = none
+        std::string trigger = "Attack";      // on a change; "<off>" = none
         std::string triggerZpet = kVypnuto;  // on a return
         StavNastaveni stav;
         static void Reflect(pf::Fields<AnimaceNastaveni>& f);

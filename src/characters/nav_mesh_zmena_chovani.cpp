@@ -85,11 +85,17 @@ void NavMesh_ZmenaChovani::Inicializace() {
     init = true;
 }
 
-void NavMesh_ZmenaChovani::Zmena() { SpustZmenu(true); }
+void NavMesh_ZmenaChovani::Zmena() {
+    SpustZmenu(true);
+}
 
-void NavMesh_ZmenaChovani::ZmenaZpet() { SpustZmenu(false); }
+void NavMesh_ZmenaChovani::ZmenaZpet() {
+    SpustZmenu(false);
+}
 
-void NavMesh_ZmenaChovani::SpustZmenu(bool naAktivni) { StartRoutine(ZmenaRutina(naAktivni)); }
+void NavMesh_ZmenaChovani::SpustZmenu(bool naAktivni) {
+    StartRoutine(ZmenaRutina(naAktivni));
+}
 
 pf::Routine NavMesh_ZmenaChovani::ZmenaRutina(bool naAktivni) {
     co_await pf::WaitUntil{[this] { return zapnuto; }};
@@ -122,7 +128,8 @@ pf::Routine NavMesh_ZmenaChovani::ZmenaRutina(bool naAktivni) {
     }
     if (!z.rychlost.nemenit) {
         if (pf::NavMeshAgent* agent = postava->Agent()) {
-            const float k = z.rychlost.aktivni ? pf::Random::Range(z.rychlost.nasobic.x, z.rychlost.nasobic.y) : 1.f;
+            const float k =
+                z.rychlost.aktivni ? pf::Random::Range(z.rychlost.nasobic.x, z.rychlost.nasobic.y) : 1.f;
             agent->speed = k * puvodniAgentSpeed;
             agent->angularSpeed = k * puvodniAgentAngularSpeed;
             agent->acceleration = k * puvodniAgentAcceleration;

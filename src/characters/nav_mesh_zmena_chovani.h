@@ -25,14 +25,14 @@ namespace pondhop {
 class NavMesh_ZmenaChovani : public pf::Component {
 public:
     struct ChovaniNastaveni {
-        bool nemenit = false;              // leave the behaviour alone
-        bool aktivni = false;              // true: give `chovani`; false: back to the starting behaviour
+        bool nemenit = false;  // leave the behaviour alone
+        bool aktivni = false;  // true: give `chovani`; false: back to the starting behaviour
         pf::Ref<NavMesh_Chovani> chovani;
         static void Reflect(pf::Fields<ChovaniNastaveni>& f);
     };
     struct RychlostNastaveni {
         bool nemenit = false;
-        bool aktivni = false;              // true: base speeds times a random factor; false: base speeds
+        bool aktivni = false;             // true: base speeds times a random factor; false: base speeds
         pf::Vector2 nasobic{1.9f, 2.1f};  // range of the factor
         static void Reflect(pf::Fields<RychlostNastaveni>& f);
     };
@@ -43,7 +43,7 @@ public:
     };
     struct VariantyNastaveni {
         bool aktivni = false;
-        int pocet = 2;                          // variants 0 … pocet - 1
+        int pocet = 2;  // variants 0 … pocet - 1
         std::string intParameter = "Attack Sort";
         static void Reflect(pf::Fields<VariantyNastaveni>& f);
     };

@@ -27,7 +27,8 @@ void NavMesh_ZmenaChovaniVzdalenost::DebugNastaveni::Reflect(pf::Fields<DebugNas
 
 void NavMesh_ZmenaChovaniVzdalenost::Reflect(pf::Fields<NavMesh_ZmenaChovaniVzdalenost>& f) {
     ReflectZmeny(f);
-    f.Add("nastaveni", &NavMesh_ZmenaChovaniVzdalenost::nastaveni).Add("debug", &NavMesh_ZmenaChovaniVzdalenost::debug);
+    f.Add("nastaveni", &NavMesh_ZmenaChovaniVzdalenost::nastaveni)
+        .Add("debug", &NavMesh_ZmenaChovaniVzdalenost::debug);
 }
 
 void NavMesh_ZmenaChovaniVzdalenost::OnCreate() {

@@ -8,7 +8,8 @@ pf::Vector3 KonecLinku(const pf::NavMeshAgent& agent) {
     return agent.CurrentOffMeshLinkData().endPos + pf::Vector3::Up * agent.baseOffset;
 }
 
-pf::Routine Oblouk(pf::Ref<pf::Transform> tr, pf::Vector3 konec, float vyska, const pf::Curve* krivka, float trvani) {
+pf::Routine Oblouk(pf::Ref<pf::Transform> tr, pf::Vector3 konec, float vyska, const pf::Curve* krivka,
+                   float trvani) {
     if (!tr) {
         co_return;
     }
@@ -26,9 +27,11 @@ pf::Routine Oblouk(pf::Ref<pf::Transform> tr, pf::Vector3 konec, float vyska, co
     co_await pf::NextFrame{};
 }
 
-pf::Routine Primo(pf::Ref<pf::Transform> tr, pf::Vector3 konec, pf::Ref<pf::NavMeshAgent> agent, float nasobic) {
+pf::Routine Primo(pf::Ref<pf::Transform> tr, pf::Vector3 konec, pf::Ref<pf::NavMeshAgent> agent,
+                  float nasobic) {
     while (tr && agent && !(tr->Position() == konec)) {
-        tr->SetPosition(pf::Vector3::MoveTowards(tr->Position(), konec, agent->speed * pf::Time::DeltaTime() * nasobic));
+        tr->SetPosition(
+            pf::Vector3::MoveTowards(tr->Position(), konec, agent->speed * pf::Time::DeltaTime() * nasobic));
         co_await pf::NextFrame{};
     }
 }

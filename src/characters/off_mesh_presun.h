@@ -18,7 +18,9 @@ inline constexpr pf::EnumEntry<MetodaPresunu> kMetodaPresunuNames[] = {{"Telepor
                                                                        {"Linearni", MetodaPresunu::Linearni},
                                                                        {"Parabola", MetodaPresunu::Parabola},
                                                                        {"Krivka", MetodaPresunu::Krivka}};
-constexpr std::span<const pf::EnumEntry<MetodaPresunu>> EnumNames(MetodaPresunu) { return kMetodaPresunuNames; }
+constexpr std::span<const pf::EnumEntry<MetodaPresunu>> EnumNames(MetodaPresunu) {
+    return kMetodaPresunuNames;
+}
 
 namespace presun {
 
@@ -26,16 +28,20 @@ namespace presun {
 pf::Vector3 KonecLinku(const pf::NavMeshAgent& agent);
 
 // The height above the straight line at progress t (0…1) of an arc `vyska` high.
-inline float VyskaParaboly(float vyska, float t) { return vyska * 4.f * (t - t * t); }
+inline float VyskaParaboly(float vyska, float t) {
+    return vyska * 4.f * (t - t * t);
+}
 
 // From the object's position to `konec` in `trvani` seconds of frame time,
 // lifted by `vyska` × 4(t − t²) (the curve's value at t when `krivka` is
 // given). Writes the last position with t below 1, then waits one frame more.
 // A duration <= 0 completes on the first frame.
-pf::Routine Oblouk(pf::Ref<pf::Transform> tr, pf::Vector3 konec, float vyska, const pf::Curve* krivka, float trvani);
+pf::Routine Oblouk(pf::Ref<pf::Transform> tr, pf::Vector3 konec, float vyska, const pf::Curve* krivka,
+                   float trvani);
 
 // Straight toward `konec` at `rychlost` m/s until the object is there.
-pf::Routine Primo(pf::Ref<pf::Transform> tr, pf::Vector3 konec, pf::Ref<pf::NavMeshAgent> agent, float nasobic);
+pf::Routine Primo(pf::Ref<pf::Transform> tr, pf::Vector3 konec, pf::Ref<pf::NavMeshAgent> agent,
+                  float nasobic);
 
 }  // namespace presun
 

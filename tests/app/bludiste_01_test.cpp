@@ -28,9 +28,9 @@ std::string ReadFile(const std::string& path) {
 std::string Hraj(const std::string& input, int seconds, const std::string& extra = "") {
     pondhop::test::TempContent data;
     const std::string logFile = data.Dir() + "/pondhop.log";
-    const pondhop::test::RunResult r =
-        pondhop::test::RunPondhop("--headless --seconds " + std::to_string(seconds) + " --scene Bludiste_01 --input " +
-                                  input + " --data-dir " + data.Dir() + " --log " + logFile + extra);
+    const pondhop::test::RunResult r = pondhop::test::RunPondhop(
+        "--headless --seconds " + std::to_string(seconds) + " --scene Bludiste_01 --input " + input +
+        " --data-dir " + data.Dir() + " --log " + logFile + extra);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     return ReadFile(logFile);
 }
@@ -60,7 +60,9 @@ TEST(Bludiste01Headless, WalkingIntoThePatrolsSightIsChasedAndCaught) {
 }
 
 // The log up to the closing summary line, whose wall time varies.
-std::string BezSouhrnu(const std::string& log) { return log.substr(0, log.rfind("headless: ")); }
+std::string BezSouhrnu(const std::string& log) {
+    return log.substr(0, log.rfind("headless: "));
+}
 
 TEST(Bludiste01Headless, TheSameSeedGivesTheSameLog) {
     const std::string prvni = Hraj(kContent + "/demo/Bludiste_01.json", 14, " --seed 7");

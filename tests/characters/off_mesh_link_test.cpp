@@ -31,10 +31,12 @@ PostavaScena TriOstrovy(const std::string& prechod, const std::string& l1 = "") 
       {"id": "l1b", "name": "L1 B", "transform": {"position": [2, 0, 0]}},
       {"id": "l2a", "name": "L2 A", "transform": {"position": [4.5, 0, 0]}},
       {"id": "l2b", "name": "L2 B", "transform": {"position": [7, 0, 0]}},
-      {"name": "L1", "components": [)" + l1 + R"({"type": "OffMeshLink", "settings": {"start": "@l1a", "end": "@l1b"}}]},
+      {"name": "L1", "components": [)" +
+                l1 + R"({"type": "OffMeshLink", "settings": {"start": "@l1a", "end": "@l1b"}}]},
       {"name": "L2", "components": [{"type": "OffMeshLink", "settings": {"start": "@l2a", "end": "@l2b"}}]},
       {"name": "Tvor", "transform": {"position": [-5, 0, 0]}, "components": [
-        {"type": "NavMeshAgent", "settings": {"speed": 3}}, )" + prechod + R"(]},)";
+        {"type": "NavMeshAgent", "settings": {"speed": 3}}, )" +
+                prechod + R"(]},)";
     return s;
 }
 
@@ -43,7 +45,8 @@ protected:
     pf::NavMeshAgent& Agent() { return Na<pf::NavMeshAgent>("/Tvor"); }
     // Walks to (12, 0, 0) and records the highest lift above the floor on each link.
     void Prejdi() {
-        const float podlaha = pf::NavMesh::SamplePosition({-0.5f, 0, 0}, 1)->position.y;  // a little above the boxes
+        const float podlaha =
+            pf::NavMesh::SamplePosition({-0.5f, 0, 0}, 1)->position.y;  // a little above the boxes
         ASSERT_TRUE(Agent().SetDestination({12, 0, 0}));
         for (int i = 0; i < 60 * 12 && Kde("/Tvor").x < 11.5f; ++i) {
             scenario->Step();
@@ -69,8 +72,9 @@ TEST_F(OffMeshLinkTest, ATeleportPlacesTheCreatureAtTheFarEndOnTheFrameTheLinkIs
 }
 
 TEST_F(OffMeshLinkTest, AnArcPeaksItsHeightHalfwayAndAnOverrideLastsOneCrossing) {
-    Spust(TriOstrovy(R"({"type": "NavMesh_OffMeshLink_V2", "settings": {"parabola": {"vyska": 2, "trvani": 0.5}}})",
-                     R"({"type": "NavMesh_OffMeshLinkOverride_V2", "settings": {"parabola": {"vyska": 1, "trvani": 0.7}}},)"));
+    Spust(TriOstrovy(
+        R"({"type": "NavMesh_OffMeshLink_V2", "settings": {"parabola": {"vyska": 2, "trvani": 0.5}}})",
+        R"({"type": "NavMesh_OffMeshLinkOverride_V2", "settings": {"parabola": {"vyska": 1, "trvani": 0.7}}},)"));
     scenario->Step(2);
     Prejdi();
     EXPECT_NEAR(vyskaL1, 1.f, 0.05f) << "the override's arc";
@@ -83,7 +87,8 @@ TEST_F(OffMeshLinkTest, AnArcPeaksItsHeightHalfwayAndAnOverrideLastsOneCrossing)
 }
 
 TEST_F(OffMeshLinkTest, ACurveLiftsByItsValueAndAnEmptyCurveNotAtAll) {
-    Spust(TriOstrovy(R"({"type": "NavMesh_OffMeshLink_V2", "settings": {"typPrechodu": "Krivka", "krivka": {"trvani": 0.4}}})"));
+    Spust(TriOstrovy(
+        R"({"type": "NavMesh_OffMeshLink_V2", "settings": {"typPrechodu": "Krivka", "krivka": {"trvani": 0.4}}})"));
     scenario->Step(2);
     Prejdi();
     EXPECT_LT(vyskaL1, 0.1f);
@@ -99,10 +104,11 @@ TEST_F(OffMeshLinkTest, ACurveWithKeysLiftsByItsValue) {
 }
 
 TEST_F(OffMeshLinkTest, AStraightMoveAndTheEarlierFormCrossToo) {
-    for (const char* prechod :
-         {R"({"type": "NavMesh_OffMeshLink_V2", "settings": {"typPrechodu": "Linearni", "linearni": {"rychlost": 0.5}}})",
-          R"({"type": "NavMesh_OffMeshLink", "settings": {"typPrechodu": "NormalniRychlost"}})",
-          R"({"type": "NavMesh_OffMeshLink", "settings": {"typPrechodu": "Teleport"}})"}) {
+    for (
+        const char* prechod :
+        {R"({"type": "NavMesh_OffMeshLink_V2", "settings": {"typPrechodu": "Linearni", "linearni": {"rychlost": 0.5}}})",
+         R"({"type": "NavMesh_OffMeshLink", "settings": {"typPrechodu": "NormalniRychlost"}})",
+         R"({"type": "NavMesh_OffMeshLink", "settings": {"typPrechodu": "Teleport"}})"}) {
         SCOPED_TRACE(prechod);
         Spust(TriOstrovy(prechod));
         scenario->Step(2);
@@ -113,8 +119,9 @@ TEST_F(OffMeshLinkTest, AStraightMoveAndTheEarlierFormCrossToo) {
 }
 
 TEST_F(OffMeshLinkTest, TheEarlierFormsOverrideLastsOneCrossing) {
-    Spust(TriOstrovy(R"({"type": "NavMesh_OffMeshLink", "settings": {"parabolaVyska": 2, "parabolaDelkaTrvani": 0.5}})",
-                     R"({"type": "NavMesh_OffMeshLinkOverride", "settings": {"novaParabolaVyska": 1}},)"));
+    Spust(TriOstrovy(
+        R"({"type": "NavMesh_OffMeshLink", "settings": {"parabolaVyska": 2, "parabolaDelkaTrvani": 0.5}})",
+        R"({"type": "NavMesh_OffMeshLinkOverride", "settings": {"novaParabolaVyska": 1}},)"));
     scenario->Step(2);
     Prejdi();
     EXPECT_NEAR(vyskaL1, 1.f, 0.05f);

@@ -18,17 +18,18 @@
 namespace pondhop::test {
 
 struct PostavaScena {
-    std::string objekty;                       // extra objects, each followed by ","
-    pf::Vector3 hrac{15.f, 0.5f, 15.f};        // where the player stands
-    std::string podlaha = R"([40, 1, 40])";     // floor size; "" = no floor
+    std::string objekty;                     // extra objects, each followed by ","
+    pf::Vector3 hrac{15.f, 0.5f, 15.f};      // where the player stands
+    std::string podlaha = R"([40, 1, 40])";  // floor size; "" = no floor
 };
 
 // A creature object: agent, character and the given extra components (each
 // followed by ","), at `pozice`.
 inline std::string Tvor(const std::string& jmeno, const std::string& pozice, const std::string& postava,
                         const std::string& komponenty = "", const std::string& agent = "{}") {
-    return R"({"id": ")" + jmeno + R"(", "name": ")" + jmeno + R"(", "tag": "Nepritel", "transform": {"position": )" +
-           pozice + R"(}, "components": [)" + komponenty + R"({"type": "NavMeshAgent", "settings": )" + agent +
+    return R"({"id": ")" + jmeno + R"(", "name": ")" + jmeno +
+           R"(", "tag": "Nepritel", "transform": {"position": )" + pozice + R"(}, "components": [)" +
+           komponenty + R"({"type": "NavMeshAgent", "settings": )" + agent +
            R"(}, {"type": "NavMesh_Postava_V2", "settings": )" + postava + R"(}]},)";
 }
 
@@ -42,14 +43,19 @@ protected:
         const std::string hrac = "[" + std::to_string(s.hrac.x) + ", " + std::to_string(s.hrac.y) + ", " +
                                  std::to_string(s.hrac.z) + "]";
         const std::string podlaha =
-            s.podlaha.empty() ? ""
-                              : R"({"name": "Podlaha", "nav": "walkable", "transform": {"position": [0, -0.5, 0]},
+            s.podlaha.empty()
+                ? ""
+                : R"({"name": "Podlaha", "nav": "walkable", "transform": {"position": [0, -0.5, 0]},
                                     "mesh": {"primitive": "box", "size": )" +
-                                    s.podlaha + R"(}, "components": [{"type": "BoxCollider", "settings": {"size": )" + s.podlaha + "}}]},";
-        content.WriteScene("Level", "[" + s.objekty + podlaha +
-                                        R"({"name": "Navigace", "components": [{"type": "NavMeshSurface", "settings": {"agentRadius": 0.3}}]},
+                      s.podlaha + R"(}, "components": [{"type": "BoxCollider", "settings": {"size": )" +
+                      s.podlaha + "}}]},";
+        content.WriteScene(
+            "Level",
+            "[" + s.objekty + podlaha +
+                R"({"name": "Navigace", "components": [{"type": "NavMeshSurface", "settings": {"agentRadius": 0.3}}]},
                                             {"id": "hrac", "name": "Hrac", "tag": "Player", "transform": {"position": )" +
-                                        hrac + R"(}, "components": [{"type": "CapsuleCollider", "settings": {"radius": 0.3, "height": 1}}]}])");
+                hrac +
+                R"(}, "components": [{"type": "CapsuleCollider", "settings": {"radius": 0.3, "height": 1}}]}])");
         scenario = std::make_unique<Scenario>(content.Dir(), seed);
         ASSERT_TRUE(scenario->Boot("Level")) << "scene failed to load";
     }
@@ -74,7 +80,9 @@ protected:
         return *c;
     }
     pf::Vector3 Kde(const std::string& cesta) { return pf::Find(cesta)->GetTransform().Position(); }
-    void Posun(const std::string& cesta, pf::Vector3 kam) { pf::Find(cesta)->GetTransform().SetPosition(kam); }
+    void Posun(const std::string& cesta, pf::Vector3 kam) {
+        pf::Find(cesta)->GetTransform().SetPosition(kam);
+    }
 
     TempContent content;
     std::unique_ptr<Scenario> scenario;

@@ -23,7 +23,8 @@ using pondhop::test::Tvor;
 // A route of two targets at (5, 0, 0) and (-5, 0, 0), 0.1 s each.
 std::string Trasa(const std::string& prvni, const std::string& cykly) {
     return R"({"id": "trasa", "name": "Trasa", "components": [{"type": "NavMesh_ChovaniTrasa", "settings": {
-                "prvni": ")" + prvni + R"(", "cykly": )" + cykly + R"(, "cil": [
+                "prvni": ")" +
+           prvni + R"(", "cykly": )" + cykly + R"(, "cil": [
                 {"pozice": {"pozice": ["@a"]}, "dalsi": {"typ": "Cas", "hodnota": [0.1, 0.1]}},
                 {"pozice": {"pozice": ["@b"]}, "dalsi": {"typ": "Cas", "hodnota": [0.1, 0.1]}}]}}]},
               {"id": "a", "name": "A", "transform": {"position": [5, 0, 0]}},
@@ -32,7 +33,9 @@ std::string Trasa(const std::string& prvni, const std::string& cykly) {
 
 class PostavaV2Test : public pondhop::test::PostavaTest {
 protected:
-    NavMesh_Postava_V2& Postava(const std::string& jmeno = "Tvor") { return Na<NavMesh_Postava_V2>("/" + jmeno); }
+    NavMesh_Postava_V2& Postava(const std::string& jmeno = "Tvor") {
+        return Na<NavMesh_Postava_V2>("/" + jmeno);
+    }
     pf::NavMeshAgent& Agent(const std::string& jmeno = "Tvor") { return Na<pf::NavMeshAgent>("/" + jmeno); }
 };
 
@@ -63,7 +66,8 @@ class PostavaV2Cykly : public PostavaV2Test, public ::testing::WithParamInterfac
 
 TEST_P(PostavaV2Cykly, ARouteRunsItsPassesAndLogsTheUnsupportedFirstChoiceEachPass) {
     PostavaScena s;
-    s.objekty = Trasa("Nejblizsi", GetParam().cykly) + Tvor("Tvor", "[0, 0, 0]", R"({"chovani": {"chovani": "@trasa#NavMesh_ChovaniTrasa"}})");
+    s.objekty = Trasa("Nejblizsi", GetParam().cykly) +
+                Tvor("Tvor", "[0, 0, 0]", R"({"chovani": {"chovani": "@trasa#NavMesh_ChovaniTrasa"}})");
     pf::LogCapture log;
     Spust(s);
     scenario->StepSeconds(5);
@@ -97,10 +101,11 @@ TEST_F(PostavaV2Test, TheCycleCountLivesInTheCharacterAndContinuesAfterARestart)
 
 TEST_F(PostavaV2Test, ARouteOfOnlySkippedTargetsEndsOrRestartsEveryFrameWithoutHanging) {
     PostavaScena s;
-    s.objekty = R"({"id": "trasa", "name": "Trasa", "components": [{"type": "NavMesh_ChovaniTrasa", "settings": {
+    s.objekty =
+        R"({"id": "trasa", "name": "Trasa", "components": [{"type": "NavMesh_ChovaniTrasa", "settings": {
                     "prvni": "Konkretni", "cykly": {"aktivni": true},
                     "cil": [{"deaktivuj": true}, {"deaktivuj": true}]}}]},)" +
-                Tvor("Tvor", "[0, 0, 0]", R"({"chovani": {"chovani": "@trasa#NavMesh_ChovaniTrasa"}})");
+        Tvor("Tvor", "[0, 0, 0]", R"({"chovani": {"chovani": "@trasa#NavMesh_ChovaniTrasa"}})");
     pf::LogCapture log;
     Spust(s);
     scenario->Step(30);
@@ -110,11 +115,12 @@ TEST_F(PostavaV2Test, ARouteOfOnlySkippedTargetsEndsOrRestartsEveryFrameWithoutH
 
 TEST_F(PostavaV2Test, TheSamePointTwiceSwitchesBrakingOnForTheSecond) {
     PostavaScena s;
-    s.objekty = R"({"id": "trasa", "name": "Trasa", "components": [{"type": "NavMesh_ChovaniTrasa", "settings": {"cil": [
+    s.objekty =
+        R"({"id": "trasa", "name": "Trasa", "components": [{"type": "NavMesh_ChovaniTrasa", "settings": {"cil": [
                     {"autoZastav": false, "pozice": {"pozice": ["@a"]}, "dalsi": {"typ": "Cas", "hodnota": [1, 1]}},
                     {"autoZastav": false, "pozice": {"pozice": ["@a"]}, "dalsi": {"typ": "Cas", "hodnota": [1, 1]}}]}}]},
                    {"id": "a", "name": "A", "transform": {"position": [5, 0, 0]}},)" +
-                Tvor("Tvor", "[0, 0, 0]", R"({"chovani": {"chovani": "@trasa#NavMesh_ChovaniTrasa"}})");
+        Tvor("Tvor", "[0, 0, 0]", R"({"chovani": {"chovani": "@trasa#NavMesh_ChovaniTrasa"}})");
     Spust(s);
     scenario->StepSeconds(0.5);
     EXPECT_TRUE(Postava().CilNastaven());
@@ -125,12 +131,14 @@ TEST_F(PostavaV2Test, TheSamePointTwiceSwitchesBrakingOnForTheSecond) {
 
 TEST_F(PostavaV2Test, ADistanceTargetGoesOnOnceThePathLeftIsShorterThanTheDrawnValue) {
     PostavaScena s;
-    s.objekty = R"({"id": "trasa", "name": "Trasa", "components": [{"type": "NavMesh_ChovaniTrasa", "settings": {"cil": [
+    s.objekty =
+        R"({"id": "trasa", "name": "Trasa", "components": [{"type": "NavMesh_ChovaniTrasa", "settings": {"cil": [
                     {"pozice": {"pozice": ["@a"]}, "dalsi": {"typ": "Vzdalenost", "hodnota": [2, 2]}},
                     {"pozice": {"pozice": ["@b"]}, "dalsi": {"typ": "Vzdalenost", "hodnota": [2, 2]}}]}}]},
                    {"id": "a", "name": "A", "transform": {"position": [8, 0, 0]}},
                    {"id": "b", "name": "B", "transform": {"position": [8, 0, 8]}},)" +
-                Tvor("Tvor", "[0, 0, 0]", R"({"chovani": {"chovani": "@trasa#NavMesh_ChovaniTrasa"}, "agent": {"rychlost": [1, 1]}})");
+        Tvor("Tvor", "[0, 0, 0]",
+             R"({"chovani": {"chovani": "@trasa#NavMesh_ChovaniTrasa"}, "agent": {"rychlost": [1, 1]}})");
     Spust(s);
     ASSERT_TRUE(StepUntil([&] { return Agent().Destination().z > 4.f; }, 10));
     EXPECT_LT(pondhop::test::Plocha(Kde("/Tvor"), {8, 0, 0}), 2.3f) << "it went on near the first point";
@@ -139,13 +147,14 @@ TEST_F(PostavaV2Test, ADistanceTargetGoesOnOnceThePathLeftIsShorterThanTheDrawnV
 
 TEST_F(PostavaV2Test, ANearestTargetWithOnlyDestroyedEntriesIsRefilledFromItsTagAndSkipped) {
     PostavaScena s;
-    s.objekty = R"({"id": "trasa", "name": "Trasa", "components": [{"type": "NavMesh_ChovaniTrasa", "settings": {
+    s.objekty =
+        R"({"id": "trasa", "name": "Trasa", "components": [{"type": "NavMesh_ChovaniTrasa", "settings": {
                     "cykly": {"aktivni": true}, "cil": [
                     {"pozice": {"pozice": ["@a"]}, "dalsi": {"typ": "Cas", "hodnota": [0.5, 0.5]}},
                     {"pozice": {"vyber": "Nejblizsi", "tag": "MainCamera"}, "dalsi": {"typ": "Cas", "hodnota": [0.5, 0.5]}}]}}]},
                    {"id": "a", "name": "A", "transform": {"position": [5, 0, 0]}},
                    {"name": "Stary", "tag": "MainCamera", "transform": {"position": [-5, 0, 0]}},)" +
-                Tvor("Tvor", "[0, 0, 0]", R"({"chovani": {"chovani": "@trasa#NavMesh_ChovaniTrasa"}})");
+        Tvor("Tvor", "[0, 0, 0]", R"({"chovani": {"chovani": "@trasa#NavMesh_ChovaniTrasa"}})");
     Spust(s);
     scenario->Step(5);
     pf::Destroy(pf::Find("/Stary"));
@@ -161,12 +170,13 @@ TEST_F(PostavaV2Test, ANearestTargetWithOnlyDestroyedEntriesIsRefilledFromItsTag
 
 TEST_F(PostavaV2Test, ADestroyedRandomEntryWaitsInStepsOfAThirdOfASecondForATaggedObject) {
     PostavaScena s;
-    s.objekty = R"({"id": "trasa", "name": "Trasa", "components": [{"type": "NavMesh_ChovaniTrasa", "settings": {"cil": [
+    s.objekty =
+        R"({"id": "trasa", "name": "Trasa", "components": [{"type": "NavMesh_ChovaniTrasa", "settings": {"cil": [
                     {"pozice": {"pozice": ["@a"]}, "dalsi": {"typ": "Cas", "hodnota": [0.5, 0.5]}},
                     {"pozice": {"pozice": ["@b"], "tag": "MainCamera"}, "dalsi": {"typ": "Cas", "hodnota": [0.5, 0.5]}}]}}]},
                    {"id": "a", "name": "A", "transform": {"position": [5, 0, 0]}},
                    {"id": "b", "name": "B", "transform": {"position": [-5, 0, 0]}},)" +
-                Tvor("Tvor", "[0, 0, 0]", R"({"chovani": {"chovani": "@trasa#NavMesh_ChovaniTrasa"}})");
+        Tvor("Tvor", "[0, 0, 0]", R"({"chovani": {"chovani": "@trasa#NavMesh_ChovaniTrasa"}})");
     Spust(s);
     scenario->Step(5);
     pf::Destroy(pf::Find("/B"));
@@ -176,34 +186,43 @@ TEST_F(PostavaV2Test, ADestroyedRandomEntryWaitsInStepsOfAThirdOfASecondForATagg
     novy.SetTag("MainCamera");
     novy.GetTransform().SetPosition({0, 0, -6});
     int snimku = 0;
-    ASSERT_TRUE(StepUntil([&] { ++snimku; return pondhop::test::Plocha(Agent().Destination(), {0, 0, -6}) < 0.2f; }, 1));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            ++snimku;
+            return pondhop::test::Plocha(Agent().Destination(), {0, 0, -6}) < 0.2f;
+        },
+        1));
     EXPECT_LE(snimku, 20 + 2) << "found within one 0.3 s poll and the path-pending frame";
 }
 
 TEST_F(PostavaV2Test, ATargetThatCannotYieldAPointIsSkippedWithOneLine) {
     PostavaScena s;
-    s.objekty = R"({"id": "trasa", "name": "Trasa", "components": [{"type": "NavMesh_ChovaniTrasa", "settings": {
+    s.objekty =
+        R"({"id": "trasa", "name": "Trasa", "components": [{"type": "NavMesh_ChovaniTrasa", "settings": {
                     "cykly": {"aktivni": true}, "cil": [
                     {"pozice": {"pozice": ["@a"]}, "dalsi": {"typ": "Cas", "hodnota": [0.2, 0.2]}},
                     {"pozice": {"vyber": "Nahodny"}}]}}]},
                    {"id": "a", "name": "A", "transform": {"position": [5, 0, 0]}},)" +
-                Tvor("Tvor", "[0, 0, 0]", R"({"chovani": {"chovani": "@trasa#NavMesh_ChovaniTrasa"}})");
+        Tvor("Tvor", "[0, 0, 0]", R"({"chovani": {"chovani": "@trasa#NavMesh_ChovaniTrasa"}})");
     pf::LogCapture log;
     Spust(s);
     scenario->StepSeconds(2);
-    EXPECT_EQ(log.Count("NavMesh_Postava_V2: \"Tvor\": route \"Trasa\" target 1 has no points and no tag; skipped"), 1);
+    EXPECT_EQ(
+        log.Count("NavMesh_Postava_V2: \"Tvor\": route \"Trasa\" target 1 has no points and no tag; skipped"),
+        1);
     EXPECT_TRUE(Postava().CilNastaven());
 }
 
 TEST_F(PostavaV2Test, ARandomWalkPicksPointsAroundItsCentreAndTheZeroPointAfterThirtyMisses) {
     PostavaScena s;
-    s.objekty = R"({"id": "chozeni", "name": "Chozeni", "components": [{"type": "NavMesh_ChovaniNahodneChozeni", "settings": {
+    s.objekty =
+        R"({"id": "chozeni", "name": "Chozeni", "components": [{"type": "NavMesh_ChovaniNahodneChozeni", "settings": {
                     "hledani": {"rozsah": 3, "pozice": "@stred"}, "dalsi": {"typ": "Cas", "hodnota": [0.5, 0.5]}}}]},
                    {"id": "stred", "name": "Stred", "transform": {"position": [10, 0, 10]}},
                    {"id": "mimo", "name": "Mimo", "components": [{"type": "NavMesh_ChovaniNahodneChozeni", "settings": {
                     "hledani": {"rozsah": 1, "pozice": "@daleko"}}}]},
                    {"id": "daleko", "name": "Daleko", "transform": {"position": [500, 0, 500]}},)" +
-                Tvor("Tvor", "[9, 0, 9]", R"({"chovani": {"chovani": "@chozeni#NavMesh_ChovaniNahodneChozeni"}})");
+        Tvor("Tvor", "[9, 0, 9]", R"({"chovani": {"chovani": "@chozeni#NavMesh_ChovaniNahodneChozeni"}})");
     Spust(s);
     for (int i = 0; i < 4; ++i) {
         scenario->StepSeconds(0.55);
@@ -224,8 +243,9 @@ class PostavaV2Utek : public PostavaV2Test, public ::testing::WithParamInterface
 TEST_P(PostavaV2Utek, AFlightStartsOnlyWhenTheThreatIsWithinItsDistance) {
     PostavaScena s;
     s.hrac = {0, 0, GetParam().vzdalenost};
-    s.objekty = R"({"id": "utek", "name": "Utek", "components": [{"type": "NavMesh_ChovaniUtek", "settings": {"vzdalenost": {"utek": 10}}}]},)" +
-                Tvor("Tvor", "[0, 0, 0]", R"({"chovani": {"chovani": "@utek#NavMesh_ChovaniUtek"}})");
+    s.objekty =
+        R"({"id": "utek", "name": "Utek", "components": [{"type": "NavMesh_ChovaniUtek", "settings": {"vzdalenost": {"utek": 10}}}]},)" +
+        Tvor("Tvor", "[0, 0, 0]", R"({"chovani": {"chovani": "@utek#NavMesh_ChovaniUtek"}})");
     Spust(s);
     scenario->Step(5);
     EXPECT_EQ(Postava().CilNastaven(), GetParam().utika);
@@ -249,10 +269,11 @@ TEST_F(PostavaV2Test, AFlightPointNearTheLastOneIsReplacedByTheDifference) {
 
 TEST_F(PostavaV2Test, ManualTurningFacesTheTargetAndHoldsStillNearItOrOnFramesWithoutTime) {
     PostavaScena s;
-    s.objekty = R"({"id": "trasa", "name": "Trasa", "components": [{"type": "NavMesh_ChovaniTrasa", "settings": {"cil": [
+    s.objekty =
+        R"({"id": "trasa", "name": "Trasa", "components": [{"type": "NavMesh_ChovaniTrasa", "settings": {"cil": [
                     {"pozice": {"pozice": ["@a"]}, "dalsi": {"typ": "Cas", "hodnota": [30, 30]}}]}}]},
                    {"id": "a", "name": "A", "transform": {"position": [6, 0, 0]}},)" +
-                Tvor("Tvor", "[0, 0, 0]", R"({"chovani": {"chovani": "@trasa#NavMesh_ChovaniTrasa"},
+        Tvor("Tvor", "[0, 0, 0]", R"({"chovani": {"chovani": "@trasa#NavMesh_ChovaniTrasa"},
                                                "manualniOtaceni": {"aktivni": true, "otaceni": "PodleSmeru"}})");
     Spust(s);
     EXPECT_FALSE(Agent().updateRotation);
@@ -265,7 +286,8 @@ TEST_F(PostavaV2Test, ManualTurningFacesTheTargetAndHoldsStillNearItOrOnFramesWi
     const pf::Quaternion q = pf::Find("/Tvor")->GetTransform().Rotation();
     EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w));
 
-    ASSERT_TRUE(StepUntil([&] { return pf::Vector3::Distance(Kde("/Tvor"), Agent().Destination()) < 0.1f; }, 5));
+    ASSERT_TRUE(
+        StepUntil([&] { return pf::Vector3::Distance(Kde("/Tvor"), Agent().Destination()) < 0.1f; }, 5));
     scenario->Step();
     const pf::Quaternion u_cile = pf::Find("/Tvor")->GetTransform().Rotation();
     Posun("/Tvor", Kde("/Tvor") + pf::Vector3{0.f, 0.f, 0.05f});  // a nudge within 0.1 m
@@ -275,12 +297,13 @@ TEST_F(PostavaV2Test, ManualTurningFacesTheTargetAndHoldsStillNearItOrOnFramesWi
 
 TEST_F(PostavaV2Test, EndingTheMovementSwitchesOffCollidersAndAgentRetagsPlaysAndIgnoresLaterBehaviours) {
     PostavaScena s;
-    s.objekty = R"({"id": "chozeni", "name": "Chozeni", "components": [{"type": "NavMesh_ChovaniNahodneChozeni"}]},
+    s.objekty =
+        R"({"id": "chozeni", "name": "Chozeni", "components": [{"type": "NavMesh_ChovaniNahodneChozeni"}]},
                    {"id": "zvuk", "name": "Zvuk", "components": [{"type": "AudioSource"}, {"type": "Zvuk"}]},)" +
-                Tvor("Tvor", "[0, 0, 0]",
-                     R"({"chovani": {"chovani": "@chozeni#NavMesh_ChovaniNahodneChozeni"},
+        Tvor("Tvor", "[0, 0, 0]",
+             R"({"chovani": {"chovani": "@chozeni#NavMesh_ChovaniNahodneChozeni"},
                          "ukonceni": {"tag": {"aktivni": true, "tag": "MainCamera"}, "zvuk": "@zvuk#Zvuk", "collider": ["@Tvor#SphereCollider"]}})",
-                     R"({"type": "SphereCollider", "settings": {"isTrigger": true}},)");
+             R"({"type": "SphereCollider", "settings": {"isTrigger": true}},)");
     Spust(s);
     scenario->Step(3);
     ASSERT_TRUE(Postava().CilNastaven());
@@ -303,11 +326,14 @@ TEST_F(PostavaV2Test, TheWalkFloatIsTheSpeedOverTheNominalSpeedAndZeroForANomina
     auto tvor = [&](const std::string& jmeno, const std::string& pozice, const std::string& agent) {
         std::string a = animace;
         a.replace(a.find("ID"), 2, jmeno);
-        return Tvor(jmeno, pozice, R"({"chovani": {"chovani": "@chozeni#NavMesh_ChovaniNahodneChozeni"}, )" + a + "}",
-                    R"({"type": "Animator", "settings": {"controller": "asset:assets/animators/tvor.json"}},)", agent);
+        return Tvor(
+            jmeno, pozice, R"({"chovani": {"chovani": "@chozeni#NavMesh_ChovaniNahodneChozeni"}, )" + a + "}",
+            R"({"type": "Animator", "settings": {"controller": "asset:assets/animators/tvor.json"}},)",
+            agent);
     };
-    s.objekty = R"({"id": "chozeni", "name": "Chozeni", "components": [{"type": "NavMesh_ChovaniNahodneChozeni", "settings": {"hledani": {"rozsah": 8}}}]},)" +
-                tvor("Chodi", "[0, 0, 0]", "{}") + tvor("Stoji", "[5, 0, 5]", R"({"speed": 0})");
+    s.objekty =
+        R"({"id": "chozeni", "name": "Chozeni", "components": [{"type": "NavMesh_ChovaniNahodneChozeni", "settings": {"hledani": {"rozsah": 8}}}]},)" +
+        tvor("Chodi", "[0, 0, 0]", "{}") + tvor("Stoji", "[5, 0, 5]", R"({"speed": 0})");
     Spust(s);
     scenario->StepSeconds(1);
     const float chuze = Na<pf::Animator>("/Chodi").GetFloat("Idle Walk");
@@ -333,10 +359,11 @@ TEST_F(PostavaV2Test, ADerivedDefinitionStartsNothing) {
 
 TEST_F(PostavaV2Test, TheStartingBehaviourIsFoundByTagOrInTheScene) {
     PostavaScena s;
-    s.objekty = R"({"name": "Definice", "tag": "MainCamera", "components": [{"type": "NavMesh_ChovaniNahodneChozeni"}]},)" +
-                Tvor("PodleTagu", "[0, 0, 0]", R"({"chovani": {"hledani": {"typ": "Tag", "tag": "MainCamera"}}})") +
-                Tvor("VeScene", "[3, 0, 0]", R"({"chovani": {"hledani": {"typ": "Scena"}}})") +
-                Tvor("Bez", "[6, 0, 0]", "{}");
+    s.objekty =
+        R"({"name": "Definice", "tag": "MainCamera", "components": [{"type": "NavMesh_ChovaniNahodneChozeni"}]},)" +
+        Tvor("PodleTagu", "[0, 0, 0]", R"({"chovani": {"hledani": {"typ": "Tag", "tag": "MainCamera"}}})") +
+        Tvor("VeScene", "[3, 0, 0]", R"({"chovani": {"hledani": {"typ": "Scena"}}})") +
+        Tvor("Bez", "[6, 0, 0]", "{}");
     Spust(s);
     scenario->Step(3);
     EXPECT_TRUE(Postava("PodleTagu").CilNastaven());

@@ -19,13 +19,15 @@ using pondhop::TypChovani;
 using pondhop::TypChovaniZmena;
 using pondhop::test::PostavaScena;
 
-constexpr const char* kAnimator = R"({"parameters": [{"name": "Attack", "type": "trigger"}, {"name": "Attack Sort", "type": "float"}],
+constexpr const char* kAnimator =
+    R"({"parameters": [{"name": "Attack", "type": "trigger"}, {"name": "Attack Sort", "type": "float"}],
     "layers": [{"name": "Base", "defaultState": "Idle", "states": [{"name": "Idle"}]}]})";
 
 // A route manager "Trasa" (two points, 20 s each, `trasa` extra fields) and
 // a walk manager "Chozeni", then the creature "Tvor" at the origin.
 std::string Managery(const std::string& trasa = "") {
-    return R"({"id": "trasa", "name": "Trasa", "components": [{"type": "NavMesh_Manager", "settings": {"trasa": {)" + trasa +
+    return R"({"id": "trasa", "name": "Trasa", "components": [{"type": "NavMesh_Manager", "settings": {"trasa": {)" +
+           trasa +
            R"("body": [{"pozice": ["@a"], "dalsiBodTyp": "Cas", "dalsiBod": [20, 20]}, {"pozice": ["@b"], "dalsiBodTyp": "Cas", "dalsiBod": [20, 20]}]}}}]},
               {"id": "chozeni", "name": "Chozeni", "tag": "MainCamera", "components": [{"type": "NavMesh_Manager", "settings": {"typChovani": "NahodneChozeni"}}]},
               {"id": "a", "name": "A", "transform": {"position": [8, 0, 0]}},
@@ -35,7 +37,8 @@ std::string Managery(const std::string& trasa = "") {
 std::string Tvor(const std::string& postava, const std::string& extra = "") {
     return R"({"id": "Tvor", "name": "Tvor", "tag": "Nepritel", "components": [)" + extra +
            R"({"type": "Animator", "settings": {"controller": "asset:assets/animators/tvor.json"}},
-              {"type": "NavMeshAgent"}, {"type": "NavMesh_Postava", "settings": )" + postava + R"(}]},)";
+              {"type": "NavMeshAgent"}, {"type": "NavMesh_Postava", "settings": )" +
+           postava + R"(}]},)";
 }
 
 class PrvniGeneraceTest : public pondhop::test::PostavaTest {
@@ -77,7 +80,8 @@ TEST_F(PrvniGeneraceTest, ARouteWithoutCyclingBrakesAndAnUnsupportedFirstPointLo
 }
 
 TEST_F(PrvniGeneraceTest, StopNearTheDestinationOverridesTheHoldOfTheLevelStart) {
-    SpustS(Managery() + Tvor(R"({"manager": {"manager": "@trasa#NavMesh_Manager"}, "agent": {"stopAgentVCili": true}})"));
+    SpustS(Managery() +
+           Tvor(R"({"manager": {"manager": "@trasa#NavMesh_Manager"}, "agent": {"stopAgentVCili": true}})"));
     Postava().ZastavPohyb();
     scenario->StepSeconds(1);
     EXPECT_GT(Kde("/Tvor").x, 1.f) << "far from its destination it walks anyway";
@@ -116,8 +120,11 @@ TEST_F(PrvniGeneraceTest, TheDefaultSwitchAttacksAndDoublesBothSpeedsApartThenRe
 }
 
 TEST_F(PrvniGeneraceTest, ADefaultReturnBecomesTheManagersTypeAndChangesSwitchBehaviourAndManager) {
-    SpustS(Managery() + Tvor(R"({"manager": {"manager": "@trasa#NavMesh_Manager"}, "animace": {"animator": "@Tvor#Animator"}})") +
-           R"({"name": "Prepinac", "components": [{"type": "NavMesh_PostavaZmenaChovani", "settings": {
+    SpustS(
+        Managery() +
+        Tvor(
+            R"({"manager": {"manager": "@trasa#NavMesh_Manager"}, "animace": {"animator": "@Tvor#Animator"}})") +
+        R"({"name": "Prepinac", "components": [{"type": "NavMesh_PostavaZmenaChovani", "settings": {
                 "nastaveni": {"testovani": "Externe"}, "chovani": {"nove": "NahodneChozeni", "zpet": "Defaultni"},
                 "manager": {"aktivni": true, "novy": "@chozeni#NavMesh_Manager"},
                 "animace": {"stav": {"pocet": 3}}, "komponenty": {"postava": "@Tvor#NavMesh_Postava"}}}]},)");
@@ -150,7 +157,8 @@ TEST_F(PrvniGeneraceTest, TheTypeConversionBothWays) {
         EXPECT_EQ(z.ChovaniKonverze(p.typ), p.ocekavany) << static_cast<int>(p.typ);
     }
     EXPECT_EQ(NavMesh_PostavaZmenaChovani::ChovaniKonverze(TypChovani::Trasa), TypChovaniZmena::Trasa);
-    EXPECT_EQ(NavMesh_PostavaZmenaChovani::ChovaniKonverze(TypChovani::NahodneChozeni), TypChovaniZmena::NahodneChozeni);
+    EXPECT_EQ(NavMesh_PostavaZmenaChovani::ChovaniKonverze(TypChovani::NahodneChozeni),
+              TypChovaniZmena::NahodneChozeni);
 }
 
 TEST_F(PrvniGeneraceTest, AManagerPointMarkedOffHidesItsMarkers) {

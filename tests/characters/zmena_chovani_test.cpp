@@ -19,7 +19,8 @@ using pondhop::NavMesh_ZmenaChovani;
 using pondhop::test::PostavaScena;
 using pondhop::test::Tvor;
 
-constexpr const char* kAnimator = R"({"parameters": [{"name": "Attack", "type": "trigger"}, {"name": "Attack Sort", "type": "int"},
+constexpr const char* kAnimator =
+    R"({"parameters": [{"name": "Attack", "type": "trigger"}, {"name": "Attack Sort", "type": "int"},
     {"name": "Idle Walk", "type": "float"}], "layers": [{"name": "Base", "defaultState": "Idle", "states": [{"name": "Idle"}]}]})";
 
 // A creature "Tvor" at the origin walking a long route to (6, 0, 0), with an
@@ -33,11 +34,13 @@ std::string TvorSPrepinacem(const std::string& prepinac, const std::string& pozi
            Tvor("Tvor", pozice,
                 R"({"chovani": {"chovani": "@trasa#NavMesh_ChovaniTrasa"}, "agent": {"rychlost": [1, 1]},
                     "animace": {"animator": "@Tvor#Animator"}})",
-                R"({"type": "Animator", "settings": {"controller": "asset:assets/animators/tvor.json"}},)" + prepinac + ",");
+                R"({"type": "Animator", "settings": {"controller": "asset:assets/animators/tvor.json"}},)" +
+                    prepinac + ",");
 }
 
 // The doubling change used by most cases: speed × 2, "Attack".
-constexpr const char* kZdvojnasob = R"("aktivni": {"rychlost": {"aktivni": true, "nasobic": [2, 2]}, "chovani": {"nemenit": true},
+constexpr const char* kZdvojnasob =
+    R"("aktivni": {"rychlost": {"aktivni": true, "nasobic": [2, 2]}, "chovani": {"nemenit": true},
                                                    "animace": {"animator": {"aktivni": true}}},
                                        "neaktivni": {"chovani": {"nemenit": true}})";
 
@@ -61,7 +64,8 @@ protected:
 };
 
 TEST_F(ZmenaChovaniTest, AChangeRequestedWhileSwitchedOffRunsWhenSwitchedOn) {
-    SpustSPrepinacem(std::string(R"({"type": "NavMesh_ZmenaChovani", "settings": {"zapnuto": false, )") + kZdvojnasob + "}}");
+    SpustSPrepinacem(std::string(R"({"type": "NavMesh_ZmenaChovani", "settings": {"zapnuto": false, )") +
+                     kZdvojnasob + "}}");
     auto& z = Na<NavMesh_ZmenaChovani>("/Tvor");
     z.Inicializace();
     z.Zmena();
@@ -155,14 +159,16 @@ TEST_F(ZmenaChovaniTest, ATriggerZoneChangesOnEntryAndBackOnExitOfTheTaggedOnly)
 
 struct Pohled {
     const char* popis;
-    const char* nastaveni;     // the sight switch's `nastaveni`
-    pf::Vector3 hrac;          // where the player stands
-    bool zed;                  // a wall at x = 3 between them
-    const char* tagHrace;      // the player's tag
+    const char* nastaveni;  // the sight switch's `nastaveni`
+    pf::Vector3 hrac;       // where the player stands
+    bool zed;               // a wall at x = 3 between them
+    const char* tagHrace;   // the player's tag
     bool videt;
 };
 
-void PrintTo(const Pohled& p, std::ostream* os) { *os << p.popis; }
+void PrintTo(const Pohled& p, std::ostream* os) {
+    *os << p.popis;
+}
 
 class ViditelnostTest : public ZmenaChovaniTest, public ::testing::WithParamInterface<Pohled> {};
 
@@ -171,11 +177,13 @@ TEST_P(ViditelnostTest, TheSightTest) {
     PostavaScena s;
     s.hrac = p.hrac;
     if (p.zed) {
-        s.objekty = R"({"name": "Zed", "transform": {"position": [3, 1, 0]}, "components": [{"type": "BoxCollider", "settings": {"size": [0.5, 3, 6]}}]},)";
+        s.objekty =
+            R"({"name": "Zed", "transform": {"position": [3, 1, 0]}, "components": [{"type": "BoxCollider", "settings": {"size": [0.5, 3, 6]}}]},)";
     }
-    SpustSPrepinacem(std::string(R"({"type": "NavMesh_ZmenaChovaniViditelnost", "settings": {"nastaveni": )") + p.nastaveni +
-                         "}}, {\"type\": \"SphereCollider\", \"settings\": {\"radius\": 1}}",
-                     s);
+    SpustSPrepinacem(
+        std::string(R"({"type": "NavMesh_ZmenaChovaniViditelnost", "settings": {"nastaveni": )") +
+            p.nastaveni + "}}, {\"type\": \"SphereCollider\", \"settings\": {\"radius\": 1}}",
+        s);
     pf::Find("/Hrac")->SetTag(p.tagHrace);
     pf::Find("/Tvor")->GetTransform().SetRotation(pf::Quaternion::LookRotation(pf::Vector3::Right));
     scenario->Step(3);  // the sight routine has found the player
@@ -187,27 +195,57 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Pohled{"in the open", R"({"offset": {"agent": [0, 0.5, 0]}})", {6, 0.5f, 0}, false, "Player", true},
         Pohled{"behind a wall", R"({"offset": {"agent": [0, 0.5, 0]}})", {6, 0.5f, 0}, true, "Player", false},
-        Pohled{"hit without the tag", R"({"tag": "Player", "offset": {"agent": [0, 0.5, 0]}})", {6, 0.5f, 0}, false,
-               "MainCamera", false},
-        Pohled{"beyond the range", R"({"offset": {"agent": [0, 0.5, 0]}, "dohled": {"aktivni": true, "vzdalenost": 4}})",
-               {6, 0.5f, 0}, false, "Player", false},
-        Pohled{"within the range", R"({"offset": {"agent": [0, 0.5, 0]}, "dohled": {"aktivni": true, "vzdalenost": 8}})",
-               {6, 0.5f, 0}, false, "Player", true},
-        Pohled{"behind the creature", R"({"offset": {"agent": [0, 0.5, 0]}, "rozhled": {"aktivni": true}})",
-               {-6, 0.5f, 0}, false, "Player", false},
-        Pohled{"in front", R"({"offset": {"agent": [0, 0.5, 0]}, "rozhled": {"aktivni": true}})", {6, 0.5f, 1}, false,
-               "Player", true},
-        Pohled{"outside a narrowed view", R"({"offset": {"agent": [0, 0.5, 0]}, "rozhled": {"aktivni": true, "uhel": 90}})",
-               {2, 0.5f, 6}, false, "Player", false},
-        Pohled{"inside a narrowed view", R"({"offset": {"agent": [0, 0.5, 0]}, "rozhled": {"aktivni": true, "uhel": 90}})",
-               {6, 0.5f, 2}, false, "Player", true}));
+        Pohled{"hit without the tag",
+               R"({"tag": "Player", "offset": {"agent": [0, 0.5, 0]}})",
+               {6, 0.5f, 0},
+               false,
+               "MainCamera",
+               false},
+        Pohled{"beyond the range",
+               R"({"offset": {"agent": [0, 0.5, 0]}, "dohled": {"aktivni": true, "vzdalenost": 4}})",
+               {6, 0.5f, 0},
+               false,
+               "Player",
+               false},
+        Pohled{"within the range",
+               R"({"offset": {"agent": [0, 0.5, 0]}, "dohled": {"aktivni": true, "vzdalenost": 8}})",
+               {6, 0.5f, 0},
+               false,
+               "Player",
+               true},
+        Pohled{"behind the creature",
+               R"({"offset": {"agent": [0, 0.5, 0]}, "rozhled": {"aktivni": true}})",
+               {-6, 0.5f, 0},
+               false,
+               "Player",
+               false},
+        Pohled{"in front",
+               R"({"offset": {"agent": [0, 0.5, 0]}, "rozhled": {"aktivni": true}})",
+               {6, 0.5f, 1},
+               false,
+               "Player",
+               true},
+        Pohled{"outside a narrowed view",
+               R"({"offset": {"agent": [0, 0.5, 0]}, "rozhled": {"aktivni": true, "uhel": 90}})",
+               {2, 0.5f, 6},
+               false,
+               "Player",
+               false},
+        Pohled{"inside a narrowed view",
+               R"({"offset": {"agent": [0, 0.5, 0]}, "rozhled": {"aktivni": true, "uhel": 90}})",
+               {6, 0.5f, 2},
+               false,
+               "Player",
+               true}));
 
 TEST_F(ZmenaChovaniTest, LosingSightChasesToTheLastSeenPointThenChangesBack) {
     PostavaScena s;
     s.hrac = {5, 0.5f, 0};
-    SpustSPrepinacem(std::string(R"({"type": "NavMesh_ZmenaChovaniViditelnost", "settings": {"nastaveni": {"offset": {"agent": [0, 0.5, 0]}}, )") +
-                         kZdvojnasob + "}}",
-                     s);
+    SpustSPrepinacem(
+        std::string(
+            R"({"type": "NavMesh_ZmenaChovaniViditelnost", "settings": {"nastaveni": {"offset": {"agent": [0, 0.5, 0]}}, )") +
+            kZdvojnasob + "}}",
+        s);
     scenario->StepSeconds(0.5);
     auto& z = Na<pondhop::NavMesh_ZmenaChovaniViditelnost>("/Tvor");
     EXPECT_EQ(z.tam, pondhop::NavMesh_ZmenaChovaniViditelnost::Tam::Videt);
@@ -224,9 +262,11 @@ TEST_F(ZmenaChovaniTest, LosingSightChasesToTheLastSeenPointThenChangesBack) {
 TEST_F(ZmenaChovaniTest, SeenAgainDuringTheChaseChangesToActiveWithoutChangingBackFirst) {
     PostavaScena s;
     s.hrac = {5, 0.5f, 0};
-    SpustSPrepinacem(std::string(R"({"type": "NavMesh_ZmenaChovaniViditelnost", "settings": {"nastaveni": {"offset": {"agent": [0, 0.5, 0]}}, )") +
-                         kZdvojnasob + "}}",
-                     s);
+    SpustSPrepinacem(
+        std::string(
+            R"({"type": "NavMesh_ZmenaChovaniViditelnost", "settings": {"nastaveni": {"offset": {"agent": [0, 0.5, 0]}}, )") +
+            kZdvojnasob + "}}",
+        s);
     scenario->StepSeconds(0.5);
     Posun("/Hrac", {0, 0.5f, 12});
     pf::Find("/Hrac")->SetTag("Untagged");
@@ -248,9 +288,11 @@ TEST_F(ZmenaChovaniTest, SeenAgainDuringTheChaseChangesToActiveWithoutChangingBa
 TEST_F(ZmenaChovaniTest, ADistanceSwitchDrawsItsThresholdOnceAndFiresOnTheEdges) {
     PostavaScena s;
     s.hrac = {0, 0, 12};
-    SpustSPrepinacem(std::string(R"({"type": "NavMesh_ZmenaChovaniVzdalenost", "settings": {"nastaveni": {"porovnani": "VetsiNez", "vzdalenost": [6, 6]}, )") +
-                         kZdvojnasob + "}}",
-                     s);
+    SpustSPrepinacem(
+        std::string(
+            R"({"type": "NavMesh_ZmenaChovaniVzdalenost", "settings": {"nastaveni": {"porovnani": "VetsiNez", "vzdalenost": [6, 6]}, )") +
+            kZdvojnasob + "}}",
+        s);
     auto& z = Na<pondhop::NavMesh_ZmenaChovaniVzdalenost>("/Tvor");
     Postava().ZrusChovani();
     Agent().SetStopped(true);
@@ -268,7 +310,9 @@ TEST_F(ZmenaChovaniTest, ADistanceSwitchDrawsItsThresholdOnceAndFiresOnTheEdges)
 
 TEST_F(ZmenaChovaniTest, ADistanceThresholdIsDrawnOnceFromItsRange) {
     PostavaScena s;
-    SpustSPrepinacem(R"({"type": "NavMesh_ZmenaChovaniVzdalenost", "settings": {"nastaveni": {"vzdalenost": [6, 8]}}})", s);
+    SpustSPrepinacem(
+        R"({"type": "NavMesh_ZmenaChovaniVzdalenost", "settings": {"nastaveni": {"vzdalenost": [6, 8]}}})",
+        s);
     auto& z = Na<pondhop::NavMesh_ZmenaChovaniVzdalenost>("/Tvor");
     const float prah = z.vzdalenostVysledek;
     EXPECT_GE(prah, 6.f);

@@ -36,12 +36,14 @@ Pruchod Projdi(pf::Vector3 startB, pf::Vector3 cilB) {
     }
     Pruchod p;
     level.StepUntil(
-        [&] { return FlatDistance(a.GetTransform().Position(), {6.f, 0.f, 0.f}) < 0.05f && !b.PathPending() &&
-                     b.RemainingDistance() < 0.05f; },
+        [&] {
+            return FlatDistance(a.GetTransform().Position(), {6.f, 0.f, 0.f}) < 0.05f && !b.PathPending() &&
+                   b.RemainingDistance() < 0.05f;
+        },
         15,
         [&] {
-            p.nejmensiOdstup = std::min(p.nejmensiOdstup,
-                                        FlatDistance(a.GetTransform().Position(), b.GetTransform().Position()));
+            p.nejmensiOdstup = std::min(
+                p.nejmensiOdstup, FlatDistance(a.GetTransform().Position(), b.GetTransform().Position()));
         });
     p.konecA = a.GetTransform().Position();
     p.konecB = b.GetTransform().Position();

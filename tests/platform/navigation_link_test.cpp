@@ -152,7 +152,11 @@ TEST_F(NavigationLink, ARebakeOnRequestTakesTheMovedLinkAndPlatformAndStays) {
     scenario->Step(30);
     EXPECT_FALSE(pf::NavMesh::SamplePosition({5.f, 0.f, 0.f}, 0.5f).has_value());
     ASSERT_TRUE(agent.SetDestination({6.f, 0.f, 6.f}));
-    ASSERT_TRUE(StepUntil([&] { return FlatDistance(agent.GetTransform().Position(), {6.f, 0.f, 6.f}) < 0.1f; }, 10));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return FlatDistance(agent.GetTransform().Position(), {6.f, 0.f, 6.f}) < 0.1f;
+        },
+        10));
     EXPECT_EQ(agent.PathStatus(), pf::NavPathStatus::Complete);
 }
 

@@ -12,12 +12,12 @@ namespace pf::detail {
 
 namespace {
 
-constexpr float kHorizon = 2.5f;        // s looked ahead for collisions
-constexpr float kWeightDesired = 2.f;   // penalty per (max speed) of distance from the desired velocity
-constexpr float kWeightCurrent = 0.75f;  // … from the current velocity (keeps the choice steady)
-constexpr float kWeightImpact = 2.5f;   // penalty of a collision, growing as it comes sooner
-constexpr int kDirections = 8;          // candidates per ring
-constexpr size_t kNeighbours = 6;       // nearest agents taken into account
+constexpr float kHorizon = 2.5f;            // s looked ahead for collisions
+constexpr float kWeightDesired = 2.f;       // penalty per (max speed) of distance from the desired velocity
+constexpr float kWeightCurrent = 0.75f;     // … from the current velocity (keeps the choice steady)
+constexpr float kWeightImpact = 2.5f;       // penalty of a collision, growing as it comes sooner
+constexpr int kDirections = 8;              // candidates per ring
+constexpr size_t kNeighbours = 6;           // nearest agents taken into account
 constexpr float kQueryRangeInRadii = 12.f;  // neighbours are looked for this many own radii away
 constexpr std::array<float, 3> kRings = {1.f / 3.f, 2.f / 3.f, 1.f};  // of the max speed
 
@@ -93,8 +93,8 @@ Vector3 AvoidAgents(const Vector3& position, const Vector3& desired, const Vecto
         }
         const float toward = (v - want).Magnitude() / maxSpeed;
         const float steady = (v - now).Magnitude() / maxSpeed;
-        return kWeightDesired * toward + kWeightCurrent * steady + kWeightImpact * (1.f / (0.1f + impact / kHorizon)) -
-               kWeightImpact * (1.f / 1.1f);
+        return kWeightDesired * toward + kWeightCurrent * steady +
+               kWeightImpact * (1.f / (0.1f + impact / kHorizon)) - kWeightImpact * (1.f / 1.1f);
     };
 
     Vector3 best = want;

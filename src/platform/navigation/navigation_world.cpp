@@ -102,7 +102,8 @@ void AddGeometry(const GameObject& o, detail::BakeInput& in) {
     }
 }
 
-void AddLinks(std::span<GameObject* const> roots, detail::BakeInput& in, std::vector<Ref<OffMeshLink>>& refs) {
+void AddLinks(std::span<GameObject* const> roots, detail::BakeInput& in,
+              std::vector<Ref<OffMeshLink>>& refs) {
     std::vector<OffMeshLink*> found;
     for (GameObject* root : roots) {
         detail::VisitDepthFirst(*root, false, [&](const GameObject& o) {
@@ -256,9 +257,11 @@ void NavigationWorld::Update(float deltaTime) {
     others.reserve(agents.size());
     for (const Ref<NavMeshAgent>& ref : agents) {
         const NavMeshAgent* agent = ref.Get();
-        if (agent && agent->state->placed && !agent->state->onLink && agent->state->generation == mesh->generation) {
+        if (agent && agent->state->placed && !agent->state->onLink &&
+            agent->state->generation == mesh->generation) {
             const float radius = std::isfinite(agent->radius) ? std::max(agent->radius, 0.f) : 0.f;
-            others.push_back({agent->state->corridor.Position(), agent->state->velocity, radius, agent->state.get()});
+            others.push_back(
+                {agent->state->corridor.Position(), agent->state->velocity, radius, agent->state.get()});
         }
     }
     for (const Ref<NavMeshAgent>& ref : agents) {
@@ -290,7 +293,8 @@ std::vector<std::string> CheckNavigation(std::span<GameObject* const> roots) {
     std::vector<Ref<OffMeshLink>> links;
     const detail::BakeInput in = GatherBakeInput(*surface, roots, links);
     if (std::find(in.walkable.begin(), in.walkable.end(), 1) == in.walkable.end()) {
-        Log(SurfaceName(*surface) + "no walkable geometry (no object with nav \"walkable\" and a primitive mesh)");
+        Log(SurfaceName(*surface) +
+            "no walkable geometry (no object with nav \"walkable\" and a primitive mesh)");
         return problems.Lines();
     }
     BakeStatus status;
