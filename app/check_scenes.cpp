@@ -8,6 +8,7 @@
 #include "platform/scene/project.h"
 #include "platform/scene/scene_file.h"
 #include "platform/core/type_registry.h"
+#include "platform/navigation/navigation_world.h"
 
 namespace pondhop {
 
@@ -56,6 +57,15 @@ int RunCheckScenes(const Options& o) {
             ++failed;
             for (const auto& e : build.errors) {
                 std::cerr << e << "\n";
+            }
+            continue;
+        }
+        // The navigation the scene would bake: links must land on its mesh.
+        const std::vector<std::string> navigation = pf::CheckNavigation(build.scene->roots);
+        if (!navigation.empty()) {
+            ++failed;
+            for (const auto& e : navigation) {
+                std::cerr << "scene error: " << entry.file << ": " << e << "\n";
             }
         }
     }

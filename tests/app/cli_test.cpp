@@ -104,6 +104,25 @@ TEST_F(CliTest, CheckScenesPassesOnTheGameAndFailsOnBrokenContent) {
     EXPECT_NE(r.output.find("2 file(s) with errors"), std::string::npos) << r.output;
 }
 
+TEST_F(CliTest, CheckScenesFlagsALinkWhoseEndIsOffTheNavigationMesh) {
+    pondhop::test::TempContent content;
+    content.WriteProject({"Init"});
+    content.WriteScene("Init", R"([
+        {"name": "Floor", "nav": "walkable", "transform": {"position": [0, -0.5, 0]}, "mesh": {"primitive": "box", "size": [10, 1, 10]}},
+        {"name": "Navigation", "components": [{"type": "NavMeshSurface"}]},
+        {"id": "a", "name": "A", "transform": {"position": [0, 0, 0]}},
+        {"id": "b", "name": "B", "transform": {"position": [0, 0, 12]}},
+        {"id": "c", "name": "C", "transform": {"position": [3, 0, 0]}},
+        {"name": "Good Jump", "components": [{"type": "OffMeshLink", "settings": {"start": "@a", "end": "@c"}}]},
+        {"name": "Jump Into Nothing", "components": [{"type": "OffMeshLink", "settings": {"start": "@a", "end": "@b"}}]}])");
+    const RunResult r = RunPondhop("check-scenes --content " + content.Dir());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("scene error: scenes/Init.json: OffMeshLink \"Jump Into Nothing\": its end"), std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("Good Jump"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("1 file(s) with errors"), std::string::npos) << r.output;
+}
+
 TEST_F(CliTest, PrefsCommandEditsTheStoresOfADataDirectory) {
     EXPECT_EQ(RunPondhop("prefs set grafika 2" + DataDir()).exitCode, 0);
     EXPECT_EQ(RunPondhop("prefs set Level_1 -1 --secure" + DataDir()).exitCode, 0);

@@ -143,4 +143,21 @@ TEST_F(NavigationLink, LinkEndingOffTheMeshIsLeftOutWithALineNamingIt) {
     EXPECT_EQ(agent.PathStatus(), pf::NavPathStatus::Partial);
 }
 
+TEST_F(NavigationLink, ARebakeOnRequestTakesTheMovedLinkAndPlatformAndStays) {
+    pf::NavMeshAgent& agent = Boot({.autoTraverse = true});
+    // The right platform and the link's end move 6 m along z; the old mesh still has them at z = 0.
+    pf::Find("Right")->GetTransform().SetPosition({5.f, -0.5f, 6.f});
+    pf::Find("Jump")->GetTransform().Find("End")->SetPosition({2.f, 0.f, 6.f});
+    ASSERT_TRUE(pf::Find("Navigation")->GetComponent<pf::NavMeshSurface>()->Bake());
+    scenario->Step(30);
+    EXPECT_FALSE(pf::NavMesh::SamplePosition({5.f, 0.f, 0.f}, 0.5f).has_value());
+    ASSERT_TRUE(agent.SetDestination({6.f, 0.f, 6.f}));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return FlatDistance(agent.GetTransform().Position(), {6.f, 0.f, 6.f}) < 0.1f;
+        },
+        10));
+    EXPECT_EQ(agent.PathStatus(), pf::NavPathStatus::Complete);
+}
+
 }  // namespace

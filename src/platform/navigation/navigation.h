@@ -90,7 +90,7 @@ public:
 // the agent's centre. A step that would enter it slides along the rim toward
 // the side of the next path corner beyond the circle; when the path ends
 // inside the circle the agent waits at the rim. An agent the circle grows
-// over walks straight out. Agents do not avoid each other.
+// over walks straight out.
 class NavMeshObstacle : public Component {
 public:
     float radius = 0.5f;  // m, >= 0 (0 = no effect), in world units
@@ -117,7 +117,9 @@ struct OffMeshLinkData {
 
 // A creature walking the mesh: plans with Detour, follows its path corner to
 // corner, speeds up and brakes at `acceleration`, turns about y toward its
-// movement at `angularSpeed`. Its object's position is the mesh point plus
+// movement at `angularSpeed`. While walking it steers clear of the other
+// agents (sampled velocity obstacles over a 2.5 s horizon, each side taking
+// half of the avoiding; not on the step onto a link). Its object's position is the mesh point plus
 // baseOffset up; moving the object from outside while updatePosition is on
 // moves the agent there (keeping its destination). A disabled or inactive
 // agent neither moves nor plans, and forgets its path.

@@ -232,7 +232,7 @@ void CrossLink(NavMeshAgent& a, AgentState& s, float dt) {
 }  // namespace
 
 void StepAgent(NavMeshAgent& a, AgentState& s, const NavMeshData& nav, float dt,
-               std::span<const AvoidCircle> circles) {
+               std::span<const AvoidCircle> circles, std::span<const AvoidAgent> others) {
     if (s.generation != nav.generation) {
         s.placed = false;
         s.onLink = false;
@@ -283,6 +283,12 @@ void StepAgent(NavMeshAgent& a, AgentState& s, const NavMeshData& nav, float dt,
         const Vector3 target =
             WalkAlong(s.corridor.Position(), Corners(s), std::min(s.currentSpeed * dt, pathLeft), link);
         step = target - s.corridor.Position();
+        // Other agents are avoided while walking, not on the step onto a link.
+        if (!others.empty() && link < 0 && !s.stopped && step.SqrMagnitude() > 0.f) {
+            step = AvoidAgents(s.corridor.Position(), step / dt, s.velocity, Usable(a, s, "radius", a.radius),
+                               topSpeed, others, &s) *
+                   dt;
+        }
     }
     if (!circles.empty()) {
         const float push = s.stopped ? 0.f : topSpeed * dt;

@@ -102,8 +102,18 @@ void AddGeometry(const GameObject& o, detail::BakeInput& in) {
     }
 }
 
-void AddLinks(detail::BakeInput& in, std::vector<Ref<OffMeshLink>>& refs) {
-    for (OffMeshLink* link : FindObjectsOfType<OffMeshLink>()) {
+void AddLinks(std::span<GameObject* const> roots, detail::BakeInput& in,
+              std::vector<Ref<OffMeshLink>>& refs) {
+    std::vector<OffMeshLink*> found;
+    for (GameObject* root : roots) {
+        detail::VisitDepthFirst(*root, false, [&](const GameObject& o) {
+            for (OffMeshLink* link : o.GetComponents<OffMeshLink>()) {
+                found.push_back(link);
+            }
+            return false;
+        });
+    }
+    for (OffMeshLink* link : found) {
         if (!link->Enabled()) {
             continue;
         }
@@ -129,6 +139,26 @@ void AddLinks(detail::BakeInput& in, std::vector<Ref<OffMeshLink>>& refs) {
     }
 }
 
+// The geometry and links under `roots` with `surface`'s settings.
+detail::BakeInput GatherBakeInput(const NavMeshSurface& surface, std::span<GameObject* const> roots,
+                                  std::vector<Ref<OffMeshLink>>& links) {
+    detail::BakeInput in;
+    in.agentRadius = surface.agentRadius;
+    in.agentHeight = surface.agentHeight;
+    in.maxSlope = surface.maxSlope;
+    in.stepHeight = surface.stepHeight;
+    in.cellSize = surface.cellSize;
+    in.cellHeight = surface.cellHeight;
+    for (GameObject* root : roots) {
+        detail::VisitDepthFirst(*root, true, [&](const GameObject& o) {
+            AddGeometry(o, in);
+            return false;
+        });
+    }
+    AddLinks(roots, in, links);
+    return in;
+}
+
 }  // namespace
 
 NavigationWorld::NavigationWorld() : previous(current) {
@@ -152,27 +182,14 @@ BakeStatus NavigationWorld::Bake(NavMeshSurface& surface) {
         Log(SurfaceName(surface) + problem + "; bake refused");
         return status;
     }
-    detail::BakeInput in;
-    in.agentRadius = surface.agentRadius;
-    in.agentHeight = surface.agentHeight;
-    in.maxSlope = surface.maxSlope;
-    in.stepHeight = surface.stepHeight;
-    in.cellSize = surface.cellSize;
-    in.cellHeight = surface.cellHeight;
-    for (GameObject* root : RootObjects()) {
-        detail::VisitDepthFirst(*root, true, [&](const GameObject& o) {
-            AddGeometry(o, in);
-            return false;
-        });
-    }
+    std::vector<Ref<OffMeshLink>> links;
+    detail::BakeInput in = GatherBakeInput(surface, RootObjects(), links);
     if (std::find(in.walkable.begin(), in.walkable.end(), 1) == in.walkable.end()) {
         status.ok = false;
         status.reason = "no walkable geometry (no object with nav \"walkable\" and a primitive mesh)";
         Log(SurfaceName(surface) + status.reason + "; bake refused");
         return status;
     }
-    std::vector<Ref<OffMeshLink>> links;
-    AddLinks(in, links);
     std::unique_ptr<detail::NavMeshData> built = detail::BuildNavMesh(in, status);
     if (!built) {
         Log(SurfaceName(surface) + "bake failed: " + status.reason);
@@ -238,11 +255,55 @@ void NavigationWorld::Update(float deltaTime) {
         o->loggedInvalid = false;
         circles.push_back({centre, o->radius, &o->GetGameObject()});
     }
+    std::vector<detail::AvoidAgent> others;
+    others.reserve(agents.size());
     for (const Ref<NavMeshAgent>& ref : agents) {
-        if (NavMeshAgent* agent = ref.Get()) {
-            detail::StepAgent(*agent, *agent->state, *mesh, dt, circles);
+        const NavMeshAgent* agent = ref.Get();
+        if (agent && agent->state->placed && !agent->state->onLink &&
+            agent->state->generation == mesh->generation) {
+            const float radius = std::isfinite(agent->radius) ? std::max(agent->radius, 0.f) : 0.f;
+            others.push_back(
+                {agent->state->corridor.Position(), agent->state->velocity, radius, agent->state.get()});
         }
     }
+    for (const Ref<NavMeshAgent>& ref : agents) {
+        if (NavMeshAgent* agent = ref.Get()) {
+            detail::StepAgent(*agent, *agent->state, *mesh, dt, circles, others);
+        }
+    }
+}
+
+std::vector<std::string> CheckNavigation(std::span<GameObject* const> roots) {
+    const NavMeshSurface* surface = nullptr;
+    for (GameObject* root : roots) {
+        detail::VisitDepthFirst(*root, true, [&](const GameObject& o) {
+            surface = o.GetComponent<NavMeshSurface>();
+            return surface != nullptr;
+        });
+        if (surface) {
+            break;
+        }
+    }
+    if (!surface) {
+        return {};
+    }
+    LogCapture problems;
+    if (const std::string problem = SettingsProblem(*surface); !problem.empty()) {
+        Log(SurfaceName(*surface) + problem);
+        return problems.Lines();
+    }
+    std::vector<Ref<OffMeshLink>> links;
+    const detail::BakeInput in = GatherBakeInput(*surface, roots, links);
+    if (std::find(in.walkable.begin(), in.walkable.end(), 1) == in.walkable.end()) {
+        Log(SurfaceName(*surface) +
+            "no walkable geometry (no object with nav \"walkable\" and a primitive mesh)");
+        return problems.Lines();
+    }
+    BakeStatus status;
+    if (!detail::BuildNavMesh(in, status)) {
+        Log(SurfaceName(*surface) + "bake failed: " + status.reason);
+    }
+    return problems.Lines();
 }
 
 }  // namespace pf

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "platform/core/handle.h"
@@ -12,6 +14,7 @@
 
 namespace pf {
 
+class GameObject;
 namespace detail {
 struct NavMeshData;
 }
@@ -50,5 +53,12 @@ private:
     uint32_t generation = 0;                      // bumps with every new mesh
     NavigationWorld* previous = nullptr;
 };
+
+// Bakes a throw-away mesh from the objects under `roots` (loaded or not) with
+// the settings of the first NavMeshSurface among them and returns what a bake
+// would log, one line per problem: unusable settings or geometry, no walkable
+// geometry, links whose ends are off the mesh. Empty when all is well or no
+// surface is there. Changes no world and no current mesh.
+std::vector<std::string> CheckNavigation(std::span<GameObject* const> roots);
 
 }  // namespace pf

@@ -146,6 +146,25 @@ Vector3 AvoidCircles(const Vector3& position, const Vector3& desired, std::span<
                      std::span<const AvoidCircle> circles, float agentRadius, float pushLength,
                      const GameObject* self = nullptr);
 
+// Another agent as an agent sees it in one update (positions and velocities
+// taken before any agent moves, so the order of the agents does not matter).
+struct AvoidAgent {
+    Vector3 position;
+    Vector3 velocity;  // m/s, of its last step
+    float radius = 0;
+    const void* who = nullptr;  // an agent skips its own entry
+};
+
+// Velocity-obstacle avoidance between agents, on the ground plane: from a
+// fixed pattern of candidate velocities around `desired` (m/s) the one with
+// the lowest penalty wins; the penalty grows with the distance from the
+// desired and from the current velocity and as the earliest reciprocal
+// collision with one of the six nearest neighbours within 12 own radii
+// (looked 2.5 s ahead) comes sooner. With no neighbour near, `desired` is
+// returned unchanged.
+Vector3 AvoidAgents(const Vector3& position, const Vector3& desired, const Vector3& current, float radius,
+                    float maxSpeed, std::span<const AvoidAgent> others, const void* self);
+
 struct AgentState {
     PathCorridor corridor;
     uint32_t generation = 0;  // of the mesh the corridor belongs to
@@ -180,6 +199,6 @@ struct AgentState {
 
 // One update of one agent on `nav` (see NavigationWorld::Update).
 void StepAgent(NavMeshAgent& agent, AgentState& state, const NavMeshData& nav, float deltaTime,
-               std::span<const AvoidCircle> circles);
+               std::span<const AvoidCircle> circles, std::span<const AvoidAgent> others = {});
 
 }  // namespace pf::detail
