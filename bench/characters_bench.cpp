@@ -21,7 +21,7 @@
 #include "platform/core/routine.h"
 #include "platform/core/type_registry.h"
 #include "platform/navigation/navigation.h"
-#include "platform/scene/runtime.h"
+#include "platform/runtime/runtime.h"
 
 namespace {
 
