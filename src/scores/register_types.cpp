@@ -1,7 +1,10 @@
 #include "game_types.h"
 
 #include "scores/nejlepsi_skore_manager.h"
+#include "scores/herni_sluzby_manager.h"
+#include "scores/oculus_manager.h"
 #include "scores/skore_manager.h"
+#include "scores/skore_manager_tabulka.h"
 #include "platform/core/type_registry.h"
 
 namespace pondhop {
@@ -9,6 +12,9 @@ namespace pondhop {
 void RegisterScoreComponents(pf::TypeRegistry& r) {
     r.Register<NejlepsiSkoreManager>("NejlepsiSkoreManager");
     r.Register<SkoreManager>("SkoreManager");
+    r.Register<HerniSluzbyManager>("HerniSluzbyManager");
+    r.Register<OculusManager>("OculusManager");
+    r.Register<SkoreManagerTabulka>("SkoreManagerTabulka");
 }
 
 }  // namespace pondhop

@@ -20,6 +20,8 @@ public:
         return "TROUBLE WITH VR?\nCHECK THE HEADSET SETTINGS\nOR SWITCH TO NON-VR MODE";
     }
     static std::string LokalizaceVarovaniBezGyra() { return "YOUR DEVICE HAS NO GYROSCOPE\nVR MODE WILL NOT WORK"; }
+    static std::string LokalizaceHrac() { return "PLAYER"; }
+    static std::string LokalizaceSelfpromoLoading() { return "LOADING..."; }
     static std::string LokalizaceNeniPodporovanVRMode(const std::string& vrJmeno) {
         return vrJmeno + "\nIS NOT SUPPORTED ON THIS DEVICE";
     }
