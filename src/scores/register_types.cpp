@@ -1,6 +1,8 @@
 #include "game_types.h"
 
 #include "scores/nejlepsi_skore_manager.h"
+#include "scores/achievementy_manager.h"
+#include "scores/achievementy_splneny.h"
 #include "scores/herni_sluzby_manager.h"
 #include "scores/oculus_manager.h"
 #include "scores/skore_manager.h"
@@ -15,6 +17,8 @@ void RegisterScoreComponents(pf::TypeRegistry& r) {
     r.Register<HerniSluzbyManager>("HerniSluzbyManager");
     r.Register<OculusManager>("OculusManager");
     r.Register<SkoreManagerTabulka>("SkoreManagerTabulka");
+    r.Register<AchievementyManager>("AchievementyManager");
+    r.Register<AchievementySplneny>("AchievementySplneny");
 }
 
 }  // namespace pondhop

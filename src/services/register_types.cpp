@@ -1,6 +1,7 @@
 #include "game_types.h"
 
 #include "services/analytics_manager.h"
+#include "services/analytics_tlacitko.h"
 #include "services/everyplay_manager.h"
 #include "services/reklama_reward_manager.h"
 #include "platform/core/type_registry.h"
@@ -10,6 +11,7 @@ namespace pondhop {
 void RegisterServiceComponents(pf::TypeRegistry& r) {
     r.Register<EveryplayManager>("EveryplayManager");
     r.Register<AnalyticsManager>("AnalyticsManager");
+    r.Register<AnalyticsTlacitko>("AnalyticsTlacitko");
     r.Register<ReklamaRewardManager>("ReklamaRewardManager");
 }
 
