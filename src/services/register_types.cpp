@@ -3,6 +3,8 @@
 #include "services/analytics_manager.h"
 #include "services/analytics_tlacitko.h"
 #include "services/everyplay_manager.h"
+#include "services/selfpromo_ikonka.h"
+#include "services/selfpromo_manager.h"
 #include "services/reklama_reward_manager.h"
 #include "platform/core/type_registry.h"
 
@@ -13,6 +15,8 @@ void RegisterServiceComponents(pf::TypeRegistry& r) {
     r.Register<AnalyticsManager>("AnalyticsManager");
     r.Register<AnalyticsTlacitko>("AnalyticsTlacitko");
     r.Register<ReklamaRewardManager>("ReklamaRewardManager");
+    r.Register<SelfPromoManager>("SelfPromoManager");
+    r.Register<SelfPromoIkonka>("SelfPromoIkonka");
 }
 
 }  // namespace pondhop

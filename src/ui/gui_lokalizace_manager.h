@@ -22,6 +22,8 @@ public:
     static std::string LokalizaceVarovaniBezGyra() { return "YOUR DEVICE HAS NO GYROSCOPE\nVR MODE WILL NOT WORK"; }
     static std::string LokalizaceHrac() { return "PLAYER"; }
     static std::string LokalizaceSelfpromoLoading() { return "LOADING..."; }
+    static std::string LokalizaceSelfpromoNoInternet() { return "NO INTERNET CONNECTION"; }
+    static std::string LokalizaceSelfpromoServerUnavailable() { return "SERVER IS UNAVAILABLE\nTRY IT LATER"; }
     static std::string LokalizaceNeniPodporovanVRMode(const std::string& vrJmeno) {
         return vrJmeno + "\nIS NOT SUPPORTED ON THIS DEVICE";
     }
