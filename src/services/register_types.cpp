@@ -3,6 +3,8 @@
 #include "services/analytics_manager.h"
 #include "services/analytics_tlacitko.h"
 #include "services/everyplay_manager.h"
+#include "services/otravny_manager.h"
+#include "services/reklama_manager.h"
 #include "services/selfpromo_ikonka.h"
 #include "services/selfpromo_manager.h"
 #include "services/reklama_reward_manager.h"
@@ -15,6 +17,10 @@ void RegisterServiceComponents(pf::TypeRegistry& r) {
     r.Register<AnalyticsManager>("AnalyticsManager");
     r.Register<AnalyticsTlacitko>("AnalyticsTlacitko");
     r.Register<ReklamaRewardManager>("ReklamaRewardManager");
+    r.Register<ReklamaRewardTlacitko>("ReklamaRewardTlacitko");
+    r.Register<ReklamaManager>("ReklamaManager");
+    r.Register<AdsSdk_moje>("AdsSdk_moje");
+    r.Register<OtravnyManager>("OtravnyManager");
     r.Register<SelfPromoManager>("SelfPromoManager");
     r.Register<SelfPromoIkonka>("SelfPromoIkonka");
 }

@@ -21,6 +21,8 @@ public:
     }
     static std::string LokalizaceVarovaniBezGyra() { return "YOUR DEVICE HAS NO GYROSCOPE\nVR MODE WILL NOT WORK"; }
     static std::string LokalizaceHrac() { return "PLAYER"; }
+    static std::string LokalizaceRewardNeniDustupny() { return "NO VIDEO IS AVAILABLE\nTRY IT LATER"; }
+    static std::string LokalizaceRewardVRNemam() { return "NO VIDEO IN VR MODE\nSWITCH TO NON-VR MODE"; }
     static std::string LokalizaceSelfpromoLoading() { return "LOADING..."; }
     static std::string LokalizaceSelfpromoNoInternet() { return "NO INTERNET CONNECTION"; }
     static std::string LokalizaceSelfpromoServerUnavailable() { return "SERVER IS UNAVAILABLE\nTRY IT LATER"; }
