@@ -4,6 +4,8 @@
 #include "scores/achievementy_manager.h"
 #include "scores/achievementy_splneny.h"
 #include "scores/herni_sluzby_manager.h"
+#include "scores/herni_sluzby_tlacitko.h"
+#include "scores/oculus_deeplink.h"
 #include "scores/oculus_manager.h"
 #include "scores/skore_manager.h"
 #include "scores/skore_manager_tabulka.h"
@@ -18,6 +20,8 @@ void RegisterScoreComponents(pf::TypeRegistry& r) {
     r.Register<OculusManager>("OculusManager");
     r.Register<SkoreManagerTabulka>("SkoreManagerTabulka");
     r.Register<AchievementyManager>("AchievementyManager");
+    r.Register<OculusDeeplink>("OculusDeeplink");
+    r.Register<HerniSluzbyTlacitko>("HerniSluzbyTlacitko");
     r.Register<AchievementySplneny>("AchievementySplneny");
 }
 

@@ -7,13 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/app_focus.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/prefs/prefs.h"
 #include "platform/services/store_service.h"
 #include "platform/services/xr.h"
 #include "platform/ui/ui_widgets.h"
+#include "platform/services/analytics.h"
 #include "scores/herni_sluzby_manager.h"
+#include "scores/herni_sluzby_tlacitko.h"
 #include "scores/oculus_manager.h"
 #include "scores/skore_manager.h"
 #include "support/game_types_once.h"
@@ -351,6 +354,71 @@ TEST_F(SkoreManagerTest, TheDeepLinkIsKeptWholeAndLoggedCut) {
         EXPECT_LT(Vse(log).size(), 1000u) << "no line carries the whole link";
         TearDown();
     }
+}
+
+TEST_F(SkoreManagerTest, DeepLinkEntriesShowWhatTheLaunchAsksFor) {
+    const std::string menu = R"([
+      {"name": "Odkaz", "components": [{"type": "OculusDeeplink", "settings": {"deeplink": [
+         {"splneno": {"zobraz": ["@kral"], "deinteraktivuj": ["@hrat#Button"]},
+          "nesplneno": {"schovej": ["@kral"], "metody": {"tlacitka": ["@hrat#Button"]}}}]}}]},
+      {"id": "kral", "name": "Kral", "active": false},
+      {"id": "hrat", "name": "Hrat", "components": [{"type": "Button", "settings": {
+         "onClick": [{"target": "@hrat#AnalyticsTlacitko", "method": "Proved"}]}}, {"type": "AnalyticsTlacitko"},
+         {"type": "AnalyticsManager"}]}])";
+    const struct {
+        const char* deepLink;
+        bool kral;
+        bool interaktivni;
+        size_t kliknuti;
+    } pripady[] = {{"", false, true, 1}, {"king_of_the_hill", true, false, 0}, {"king_of_the_hill_2", false, true, 1}};
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.deepLink);
+        SetUp();
+        pf::Analytics::ClearEvents();
+        obchod.deepLink = p.deepLink;
+        Spust("{}", menu);
+        pf::SceneManager::LoadScene("Menu");
+        scenario->StepSeconds(2);
+        const pf::GameObject* kral = nullptr;
+        for (pf::GameObject* o : pf::RootObjects()) {
+            if (o->Name() == "Kral") {
+                kral = o;
+            }
+        }
+        ASSERT_NE(kral, nullptr);
+        EXPECT_EQ(kral->ActiveSelf(), p.kral);
+        EXPECT_EQ(pf::Find("/Hrat")->GetComponent<pf::Button>()->interactable, p.interaktivni);
+        EXPECT_EQ(pf::Analytics::Events().size(), p.kliknuti);
+        TearDown();
+    }
+}
+
+TEST_F(SkoreManagerTest, TheServicesButtonHidesItselfAndReloadsWhenTheGameReturns) {
+    Spust(JednaTabulka(R"("pocetDesetinnychMist": "Zadne")"), R"([
+      {"name": "Tlacitko", "components": [{"type": "HerniSluzbyTlacitko", "settings": {
+         "tabulka": "SkoreSeznam", "seznamHracu": {"vynutNacteni": true, "kolikHracu": 5}}}]}])");
+    pf::SceneManager::LoadScene("Menu");
+    scenario->Step(2);
+    pondhop::HerniSluzbyTlacitko* tlacitko = nullptr;
+    for (pf::GameObject* o : pf::RootObjects()) {
+        if (o->Name() == "Tlacitko") {
+            tlacitko = o->GetComponent<pondhop::HerniSluzbyTlacitko>();
+            EXPECT_FALSE(o->ActiveSelf());
+        }
+    }
+    ASSERT_NE(tlacitko, nullptr);
+    pf::LogCapture log;
+    tlacitko->Proved();
+    EXPECT_EQ(pf::Prefs().GetInt("prvniManualniPrihlaseni"), 1);
+    EXPECT_TRUE(log.Contains("SM: Zobrazuji vsechna skore"));
+    pf::AppFocus::SetFocused(false);
+    EXPECT_FALSE(log.Contains("HST: Vynucuji nacitani seznamy hracu"));
+    pf::AppFocus::SetFocused(true);
+    EXPECT_EQ(log.Count("HST: Vynucuji nacitani seznamy hracu"), 1);
+    EXPECT_TRUE(T(0).nacitamTabulku) << "the board loads again";
+    pf::AppFocus::SetFocused(false);
+    pf::AppFocus::SetFocused(true);
+    EXPECT_EQ(log.Count("HST: Vynucuji nacitani seznamy hracu"), 1) << "once per click";
 }
 
 }  // namespace
