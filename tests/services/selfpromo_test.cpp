@@ -323,6 +323,33 @@ TEST_F(SelfPromoTest, WithoutInternetTheListSaysSo) {
     EXPECT_TRUE(server.Requests().empty());
 }
 
+TEST_F(SelfPromoTest, OnDesktopTheGamesPageOpensThroughAQuotedScript) {
+    const struct {
+        const char* web;
+        const char* skript;  // nullptr = refused
+    } pripady[] = {
+        {"https://games.example/?q=');alert(1)//", "window.open(\"https://games.example/?q=');alert(1)//\",'_blank');"},
+        {"javascript:alert(1)", nullptr},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.web);
+        SetUp();
+        LoopbackServer server;
+        zarizeni = *pf::DeviceProfile::ByName("desktop");
+        Spust(server, std::string(R"("chovaniDesktop": "ZobrazWeb", "webDesktop": ")") + p.web + R"(",)");
+        pf::LogCapture log;
+        Spm().Proved();
+        if (p.skript) {
+            EXPECT_TRUE(log.Contains(std::string("Web: browser script ignored (not a web build): ") + p.skript));
+            EXPECT_TRUE(log.Contains("SelfPromo: Oteviram store Desktop"));
+        } else {
+            EXPECT_FALSE(log.Contains("browser script"));
+            EXPECT_TRUE(log.Contains("SelfPromo: webDesktop neni http(s) adresa"));
+        }
+        TearDown();
+    }
+}
+
 class KampanTest : public SelfPromoTest {
 protected:
     // Serves the campaign feed `kampan`, where "{obr}" stands for the picture's address.
