@@ -158,6 +158,30 @@ TEST_F(SkoreManagerTest, AStoredBestIsConvertedAndSentOnceFlagged) {
     }
 }
 
+TEST_F(SkoreManagerTest, ForcedFormsSendWhateverTheFlagSays) {
+    pf::SecurePrefs().SetInt("a", 30);
+    pf::SecurePrefs().SetInt("b", 40);
+    pf::Prefs().SetInt("a_odesli", 0);
+    pf::Prefs().SetInt("b_odesli", 0);
+    Spust(R"({"nejlepsiSkore": [{"popisTabulky": "A", "idOculus": "a", "klicSkore": "a"},
+                                {"popisTabulky": "B", "idOculus": "b", "klicSkore": "b"}]})");
+    pf::LogCapture log;
+    Sm().PosliSkore(true);
+    scenario->Step(3);
+    EXPECT_TRUE(log.Contains("SM: Nove skore poslano: A: 30"));
+    EXPECT_TRUE(log.Contains("SM: Nove skore poslano: B: 40"));
+    EXPECT_EQ(Tabule("a"), std::vector<std::string>{"Player 30"});
+
+    log.Clear();
+    pf::Prefs().SetInt("b_odesli", 1);
+    Sm().PosliSkore(55.f, 1, false);
+    scenario->Step(3);
+    EXPECT_TRUE(log.Contains("SM: [Vynucene skore] 55"));
+    EXPECT_TRUE(log.Contains("SM: Nove skore poslano: B: 55"));
+    EXPECT_EQ(pf::Prefs().GetInt("b_odesli"), 1) << "the stored best (40) was not the value sent";
+    EXPECT_FALSE(log.Contains(": A: ")) << "one table only";
+}
+
 TEST_F(SkoreManagerTest, AnOffBoardIsNeitherSentNorLoaded) {
     pf::SecurePrefs().SetInt("k", 7);
     pf::Prefs().SetInt("k_odesli", 1);
