@@ -243,14 +243,13 @@ pf::Routine SelfPromoManager::Ikonka(int index) {
         co_await pf::WaitUntil{[this, index] { return jakouIkonkuVyrabim == index; }};
     }
     if (sIkonkou) {
-        Vytvor(index, std::move(obrazek));
+        Vytvor(radek, std::move(obrazek));
     }
     ++pocetNactenychPolozek;
     ++jakouIkonkuVyrabim;
 }
 
-void SelfPromoManager::Vytvor(int index, pf::WebTexture obrazek) {
-    const selfpromo::Radek& radek = radky[static_cast<size_t>(index)];
+void SelfPromoManager::Vytvor(const selfpromo::Radek& radek, pf::WebTexture obrazek) {
     pf::GameObject* parent = ikonkyParent.Get();
     pf::GameObject* kopie = pf::Instantiate(selfPromoIkonkaPrefab, parent ? &parent->GetTransform() : nullptr);
     if (!kopie) {

@@ -110,7 +110,7 @@ private:
     pf::Routine Stahni();
     pf::Routine CekejNaData();
     pf::Routine Ikonka(int index);
-    void Vytvor(int index, pf::WebTexture obrazek);
+    void Vytvor(const selfpromo::Radek& radek, pf::WebTexture obrazek);
     void KontrolaKampane();
     pf::Routine NactiKampan();
     pf::Routine ZobrazKampan(std::string obrazekAdresa);
