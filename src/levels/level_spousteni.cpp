@@ -2,6 +2,8 @@
 
 #include "levels/level_manager.h"
 #include "levels/level_system.h"
+#include "ui/dialog_manager.h"
+#include "ui/gui_lokalizace_manager.h"
 #include "platform/core/format.h"
 #include "platform/core/log.h"
 #include "platform/scene/scene.h"
@@ -19,7 +21,11 @@ void LevelSpousteni::Reflect(pf::Fields<LevelSpousteni>& f) {
         .Add("skoreText", &LevelSpousteni::skoreText);
 }
 
-void LevelSpousteni::Bind(pf::Methods<LevelSpousteni>& m) { m.Add("Proved", &LevelSpousteni::Proved); }
+void LevelSpousteni::Bind(pf::Methods<LevelSpousteni>& m) {
+    m.Add("Proved", &LevelSpousteni::Proved)
+        .Add("RewardOdemknutiLevelu", &LevelSpousteni::RewardOdemknutiLevelu)
+        .Add("SpustLevelPoRewardu", &LevelSpousteni::SpustLevelPoRewardu);
+}
 
 int LevelSpousteni::LevelSystemIndex() const {
     const LevelManager* lm = LevelManager::instance.Get();
@@ -84,6 +90,38 @@ void LevelSpousteni::Proved() {
     }
     pf::Log("LS Nastavuji soucasny level: " + zaznam->jmeno);
     pf::SceneManager::LoadScene(zaznam->jmeno);
+}
+
+void LevelSpousteni::RewardOdemknutiLevelu() {
+    LevelSystem* ls = LevelSystem::instance.Get();
+    const int index = LevelSystemIndex();
+    if (!ls || index >= static_cast<int>(ls->level.size())) {
+        pf::Log("<color=red>LS: tlacitko " + Name() + " nema zaznam levelu</color>");
+        return;
+    }
+    const LevelSystem::Level& zaznam = ls->level[static_cast<size_t>(index)];
+    if (LevelSystem::VratStav(zaznam) != 1) {
+        LevelSystem::UlozStav(zaznam, -1);
+    }
+    NastavStavTlacitka(-2);
+    DialogManager* dm = DialogManager::instance.Get();
+    if (!dm) {
+        pf::Log("<color=red>LS: chybi DialogManager pro zpravu o odemceni</color>");
+        return;
+    }
+    pf::Ref<LevelSpousteni> ja(this);
+    dm->ZobrazOkDialog(GUILokalizaceManager::LokalizaceLMRewardOdemknuti(), [ja] {
+        if (LevelSpousteni* spousteni = ja.Get()) {
+            spousteni->SpustLevelPoRewardu();
+        }
+    });
+}
+
+void LevelSpousteni::SpustLevelPoRewardu() {
+    if (DialogManager* dm = DialogManager::instance.Get()) {
+        dm->SchovejDialogyOkamzite();
+    }
+    Proved();
 }
 
 }  // namespace pondhop

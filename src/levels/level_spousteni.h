@@ -39,6 +39,11 @@ public:
     // The press: makes the level current and loads its scene when it is
     // unlocked or completed; the locked-level message otherwise.
     void Proved();
+    // Unlocks this launcher's level after a rewarded advert (unless it is
+    // completed) and offers to start it in an OK dialog.
+    void RewardOdemknutiLevelu();
+    // The OK of that dialog: closes the dialogs and presses the launcher.
+    void SpustLevelPoRewardu();
     // The index of this launcher in the level manager's list (the last entry
     // holding it); 0 when none.
     int LevelSystemIndex() const;

@@ -4,6 +4,8 @@
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene.h"
+#include "levels/level_system.h"
+#include "ui/gui_zvetsuj_hodnotu.h"
 
 namespace pondhop {
 
@@ -44,7 +46,7 @@ void NejlepsiSkoreManager::NejlepsiSkore::Reflect(pf::Fields<NejlepsiSkore>& f) 
 }
 
 void NejlepsiSkoreManager::DohranoSoucasne::Reflect(pf::Fields<DohranoSoucasne>& f) {
-    f.Add("napis", &DohranoSoucasne::napis).Add("text", &DohranoSoucasne::text);
+    f.Add("napis", &DohranoSoucasne::napis).Add("text", &DohranoSoucasne::text).Add("zvetsuj", &DohranoSoucasne::zvetsuj);
 }
 
 void NejlepsiSkoreManager::SoucasneSkore::Reflect(pf::Fields<SoucasneSkore>& f) {
@@ -65,7 +67,12 @@ void NejlepsiSkoreManager::Bind(pf::Methods<NejlepsiSkoreManager>& m) {
 }
 
 void NejlepsiSkoreManager::OnCreate() {
-    if (uloziste.generovani == GenerovaniKlice::Obecne) {
+    if (uloziste.generovani == GenerovaniKlice::LevelManager) {
+        LevelSystem* levely = LevelSystem::instance.Get();
+        if (const LevelSystem::Level* level = levely ? levely->SoucasnyLevel() : nullptr) {
+            uloziste.klic = level->EPP + LevelSystem::EPPpostfixSkore;
+        }
+    } else if (uloziste.generovani == GenerovaniKlice::Obecne) {
         uloziste.klic = (uloziste.obecne.nazevSceny ? pf::SceneManager::ActiveSceneName() : std::string()) +
                         uloziste.obecne.postfix;
     }
@@ -93,6 +100,10 @@ bool NejlepsiSkoreManager::ZapisNejlepsiSkore(float skore) {
     if (pf::Text* soucasne = soucasneSkore.dohrano.text.Get()) {
         soucasne->text =
             Radky(soucasneSkore.dohrano.napis) + Hodnota(Zaokrouhli(skore, nastaveni.desetinnychMist));
+    } else if (GUIZvetsujHodnotu* zvetsuj = soucasneSkore.dohrano.zvetsuj.Get()) {
+        // The widget puts its own value after the label, so "<br>" is left for it.
+        zvetsuj->textCisla = soucasneSkore.dohrano.napis;
+        zvetsuj->cislo = static_cast<float>(pf::TruncateToInt(Zaokrouhli(skore, nastaveni.desetinnychMist)));
     }
     const float nejlepsi = VratNejlepsiSkore();
     const bool lepsi = (nastaveni.typ == NejlepsiSkoreTyp::VetsiJeLepsi && skore > nejlepsi) ||

@@ -19,6 +19,8 @@
 
 namespace pondhop {
 
+class GUIZvetsujHodnotu;
+
 enum class NejlepsiSkoreTyp : int32_t { VetsiJeLepsi = 0, MensiJeLepsi = 1 };
 inline constexpr pf::EnumEntry<NejlepsiSkoreTyp> kNejlepsiSkoreTypNames[] = {
     {"VetsiJeLepsi", NejlepsiSkoreTyp::VetsiJeLepsi}, {"MensiJeLepsi", NejlepsiSkoreTyp::MensiJeLepsi}};
@@ -26,8 +28,8 @@ constexpr std::span<const pf::EnumEntry<NejlepsiSkoreTyp>> EnumNames(NejlepsiSko
     return kNejlepsiSkoreTypNames;
 }
 
-// How the storage key is made. `LevelManager` needs the level records; until
-// they exist it leaves `klic` as set.
+// How the storage key is made. `LevelManager` takes the current level
+// record's key + "_skore"; without the level records it leaves `klic` as set.
 enum class GenerovaniKlice : int32_t { Vypnuto = 0, Obecne = 1, LevelManager = 2 };
 inline constexpr pf::EnumEntry<GenerovaniKlice> kGenerovaniKliceNames[] = {
     {"Vypnuto", GenerovaniKlice::Vypnuto},
@@ -52,7 +54,7 @@ public:
     struct Uloziste {
         GenerovaniKlice generovani = GenerovaniKlice::Vypnuto;
         Obecne obecne;
-        std::string klic = "nejlepsiSkore";  // replaced at creation with `Obecne`
+        std::string klic = "nejlepsiSkore";  // replaced at creation unless `Vypnuto`
         static void Reflect(pf::Fields<Uloziste>& f);
     };
     // The best score in the HUD during play.
@@ -81,6 +83,9 @@ public:
     struct DohranoSoucasne {
         std::string napis = "YOUR SCORE<br>";
         pf::Ref<pf::Text> text;
+        // Without `text`: a counting number gets `napis` as its label and the
+        // rounded score, truncated to a whole number, as its target.
+        pf::Ref<GUIZvetsujHodnotu> zvetsuj;
         static void Reflect(pf::Fields<DohranoSoucasne>& f);
     };
     struct SoucasneSkore {

@@ -1,15 +1,18 @@
 #pragma once
-// Holds the operations the level progress uses; the rest of the component comes with its own subsystem.
-//
-// Rewarded adverts: the advert networks per platform and the persistent
-// switch that turns them off (tamper-evident "reklamaRewardManagerDeaktivace",
-// 1 = off).
+// Rewarded adverts: a reward (usually unlocking a locked level) in return for
+// an advert. The persistent switch (tamper-evident
+// "reklamaRewardManagerDeaktivace", 1 = off) is turned off at every start, so
+// every request grants the reward at once; walking the network list only logs
+// the network and grants as well. No advert is played in this game.
 
+#include <optional>
 #include <vector>
 
+#include "platform/core/event.h"
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
+#include "platform/core/type_registry.h"
 
 namespace pondhop {
 
@@ -32,15 +35,57 @@ constexpr std::span<const pf::EnumEntry<RewardReklama>> EnumNames(RewardReklama)
 
 class ReklamaRewardManager : public pf::Component, public pf::Singleton<ReklamaRewardManager> {
 public:
+    float debugDostupnost = 50.f;  // % chance of a simulated available advert (test aid)
     std::vector<RewardReklama> rewardReklama;    // networks on phones and tablets
-    std::vector<RewardReklama> rewardReklamaVR;  // networks in VR
+    std::vector<RewardReklama> rewardReklamaTV;  // on TV (only one is meant)
+    std::vector<RewardReklama> rewardReklamaVR;  // in VR (only one is meant)
+    std::vector<RewardReklama> rewardReklamaAR;
+    bool rewardOdemykaLevel = false;  // the next reward unlocks a level; cleared after it
+    pf::SceneEvent metodaReward;      // the reward when no level is unlocked
+
+    // Where a level reward applies: true in a level, false in the menu, unset = not said.
+    static inline std::optional<bool> ingameReward;
+    static std::optional<bool> IngameReward() { return ingameReward; }
+
+    std::vector<RewardReklama> rewardReklamaPouzita;
+    int jakaRewardReklama = -1;
+    bool rewardZobrazen = false;
 
     // Rewarded adverts are switched off (the stored flag is 1).
     static bool Deaktivace();
+    void SetDeaktivace(bool deaktivace);
+    bool MamNastavenouReklamu() const { return !rewardReklamaPouzita.empty(); }
+
+    void ZobrazRewardReklamu();
+    void ProvedReward();
+    void RewardNeniDostupny();
 
     // Registers as `instance`; as a root object it survives scene loads.
     void OnCreate() override;
+    void OnStart() override;
     static void Reflect(pf::Fields<ReklamaRewardManager>& f);
+    static void Bind(pf::Methods<ReklamaRewardManager>& m);
+
+private:
+    void VyberSeznam();
+};
+
+// The button that asks for a reward; grants it directly where no advert would
+// play (switch on, no network, desktop, VR) and hides `schovejDostaneReward` then.
+class ReklamaRewardTlacitko : public pf::Component {
+public:
+    pf::Ref<pf::GameObject> schovejDostaneReward;
+    bool desktopDostaneReward = true;
+    bool VRDostaneRewardAndroid = true;
+    bool VRDostaneRewardIOS = true;
+
+    void Proved();
+
+    static void Reflect(pf::Fields<ReklamaRewardTlacitko>& f);
+    static void Bind(pf::Methods<ReklamaRewardTlacitko>& m);
+
+private:
+    void DostaneReward(ReklamaRewardManager& rrm);
 };
 
 }  // namespace pondhop

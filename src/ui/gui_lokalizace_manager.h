@@ -24,6 +24,12 @@ public:
         return "THE GAME DID NOT START WELL LAST TIME\nGRAPHICS QUALITY WAS LOWERED";
     }
     static std::string LokalizaceExtreme() { return "EXTREME EFFECTS NEED A POWERFUL DEVICE"; }
+    static std::string LokalizaceHrac() { return "PLAYER"; }
+    static std::string LokalizaceRewardNeniDustupny() { return "NO VIDEO IS AVAILABLE\nTRY IT LATER"; }
+    static std::string LokalizaceRewardVRNemam() { return "NO VIDEO IN VR MODE\nSWITCH TO NON-VR MODE"; }
+    static std::string LokalizaceSelfpromoLoading() { return "LOADING..."; }
+    static std::string LokalizaceSelfpromoNoInternet() { return "NO INTERNET CONNECTION"; }
+    static std::string LokalizaceSelfpromoServerUnavailable() { return "SERVER IS UNAVAILABLE\nTRY IT LATER"; }
     static std::string LokalizaceNeniPodporovanVRMode(const std::string& vrJmeno) {
         return vrJmeno + "\nIS NOT SUPPORTED ON THIS DEVICE";
     }

@@ -3,6 +3,8 @@
 //
 // A counter widget that shows `cislo` out of `cisloMaximum`.
 
+#include <string>
+
 #include "platform/core/object.h"
 
 namespace pondhop {
@@ -11,6 +13,7 @@ class GUIZvetsujHodnotu : public pf::Component {
 public:
     float cislo = 0.f;         // the value shown
     float cisloMaximum = 0.f;  // the value it is shown out of
+    std::string textCisla;     // the label the value is written into
 };
 
 }  // namespace pondhop

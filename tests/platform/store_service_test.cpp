@@ -40,7 +40,7 @@ protected:
 
     static pf::StoreSettings Settings(std::string id, std::string name, std::vector<std::string> friends = {}) {
         pf::StoreSettings settings;
-        settings.user = {std::move(id), std::move(name)};
+        settings.user = {std::move(id), std::move(name), ""};
         settings.friendIds = std::move(friends);
         settings.replyDelay = 0;
         return settings;

@@ -12,6 +12,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui_widgets.h"
 #include "scores/nejlepsi_skore_manager.h"
+#include "ui/gui_zvetsuj_hodnotu.h"
 #include "support/game_types_once.h"
 #include "support/scenario.h"
 
@@ -211,7 +212,7 @@ TEST_F(NejlepsiSkoreTest, TheKeyIsMadeAtCreation) {
         {R"({"generovani": "Obecne"})", "Uroven_skore"},
         {R"({"generovani": "Obecne", "obecne": {"nazevSceny": false, "postfix": "_cas"}})", "_cas"},
         {R"({"generovani": "Vypnuto", "klic": "vlastni"})", "vlastni"},
-        {R"({"generovani": "LevelManager", "klic": "bez_zaznamu"})", "bez_zaznamu"},
+        {R"({"generovani": "LevelManager", "klic": "bez_zaznamu"})", "bez_zaznamu"},  // no level records
     };
     for (const auto& p : pripady) {
         SCOPED_TRACE(p.uloziste);
@@ -250,3 +251,40 @@ TEST_F(NejlepsiSkoreTest, WithoutTextsTheBestIsStillKept) {
 }
 
 }  // namespace
+
+TEST_F(NejlepsiSkoreTest, TheLevelRecordsNameTheKeyOfTheCurrentLevel) {
+    content.WriteProject({"Init", "Uroven"});
+    content.WriteScene("Init", "[]");
+    content.WriteScene("Uroven", R"([
+      {"name": "Levely", "components": [{"type": "LevelSystem", "settings": {"soucasnyLevelIndex": 1,
+         "level": [{"jmeno": "A", "EPP": "epp_a"}, {"jmeno": "B", "EPP": "epp_b"}]}}]},
+      {"name": "Level", "components": [{"type": "NejlepsiSkoreManager", "settings": {
+         "uloziste": {"generovani": "LevelManager", "klic": "nepouzit"}}}]}])");
+    pf::SecurePrefs().SetInt("epp_b_skore", 17);
+    scenario = std::make_unique<pondhop::test::Scenario>(content.Dir());
+    ASSERT_TRUE(scenario->Boot("Uroven"));
+    scenario->Step();
+    EXPECT_EQ(Nsm().uloziste.klic, "epp_b_skore");
+    EXPECT_EQ(Nsm().VratNejlepsiSkoreCache(), 17.f) << "the same value the level list shows";
+    EXPECT_TRUE(Nsm().ZapisNejlepsiSkore(20));
+    EXPECT_EQ(pf::SecurePrefs().GetInt("epp_b_skore"), 20);
+    EXPECT_EQ(pf::Prefs().GetInt("epp_b_skore_odesli"), 1);
+}
+
+TEST_F(NejlepsiSkoreTest, WithoutATextTheCountingNumberGetsTheLabelAndTheWholeScore) {
+    content.WriteProject({"Init", "Uroven"});
+    content.WriteScene("Init", "[]");
+    content.WriteScene("Uroven", R"([
+      {"name": "Level", "components": [{"type": "NejlepsiSkoreManager", "settings": {
+         "nastaveni": {"typ": "MensiJeLepsi", "desetinnychMist": 2}, "uloziste": {"klic": "k"},
+         "soucasneSkore": {"dohrano": {"napis": "TIME<br>", "zvetsuj": "@cislo#GUIZvetsujHodnotu"}}}}]},
+      {"id": "cislo", "name": "Cislo", "components": [{"type": "GUIZvetsujHodnotu"}]}])");
+    scenario = std::make_unique<pondhop::test::Scenario>(content.Dir());
+    ASSERT_TRUE(scenario->Boot("Uroven"));
+    scenario->Step();
+    Nsm().ZapisNejlepsiSkore(37.996f);
+    const auto* cislo = pf::Find("/Cislo")->GetComponent<pondhop::GUIZvetsujHodnotu>();
+    EXPECT_EQ(cislo->textCisla, "TIME<br>") << "the label keeps its <br>";
+    EXPECT_EQ(cislo->cislo, 38.f) << "rounded to two places (38.00), then truncated";
+    EXPECT_FLOAT_EQ(pf::SecurePrefs().GetFloat("k"), 37.996f);
+}

@@ -62,7 +62,16 @@ struct StoredEntry {
     std::string name;
     int64_t score = 0;
     int64_t order = 0;  // who reached the score first
+    std::string imageUrl;
 };
+
+bool LowerIsBetter(std::string_view board) {
+    const auto& boards = State().settings.lowerIsBetterBoards;
+    return std::find(boards.begin(), boards.end(), board) != boards.end();
+}
+
+// Whether `a` ranks above `b` on the board.
+bool Better(std::string_view board, int64_t a, int64_t b) { return LowerIsBetter(board) ? a < b : a > b; }
 
 std::string BoardKey(std::string_view board) { return std::string(kBoardKeyPrefix) + std::string(board); }
 
@@ -85,11 +94,12 @@ std::vector<StoredEntry> LoadBoard(std::string_view board) {
                 "\" lacks an integer score or order; skipped");
             continue;
         }
+        const json image = value.value("image", json());
         entries.push_back({userId, value.value("name", std::string()), value["score"].get<int64_t>(),
-                           value["order"].get<int64_t>()});
+                           value["order"].get<int64_t>(), image.is_string() ? image.get<std::string>() : std::string()});
     }
-    std::sort(entries.begin(), entries.end(), [](const StoredEntry& a, const StoredEntry& b) {
-        return a.score != b.score ? a.score > b.score : a.order < b.order;
+    std::sort(entries.begin(), entries.end(), [board](const StoredEntry& a, const StoredEntry& b) {
+        return a.score != b.score ? Better(board, a.score, b.score) : a.order < b.order;
     });
     return entries;
 }
@@ -98,6 +108,9 @@ Status SaveBoard(std::string_view board, const std::vector<StoredEntry>& entries
     json doc = json::object();
     for (const StoredEntry& e : entries) {
         doc[e.userId] = {{"score", e.score}, {"name", e.name}, {"order", e.order}};
+        if (!e.imageUrl.empty()) {
+            doc[e.userId]["image"] = e.imageUrl;
+        }
     }
     Status status = Prefs().SetString(BoardKey(board), doc.dump());
     if (!status) {
@@ -117,9 +130,9 @@ Status WriteEntry(std::string_view board, int64_t score, LeaderboardWrite mode, 
     }
     auto mine = std::find_if(entries.begin(), entries.end(), [&](const StoredEntry& e) { return e.userId == me.id; });
     if (mine == entries.end()) {
-        entries.push_back({me.id, me.name, score, nextOrder});
-    } else if (mode == LeaderboardWrite::Replace || score > mine->score) {
-        *mine = {me.id, me.name, score, nextOrder};
+        entries.push_back({me.id, me.name, score, nextOrder, me.imageUrl});
+    } else if (mode == LeaderboardWrite::Replace || Better(board, score, mine->score)) {
+        *mine = {me.id, me.name, score, nextOrder, me.imageUrl};
     } else {
         return {};
     }
@@ -141,7 +154,7 @@ std::vector<LeaderboardEntry> ReadEntries(std::string_view board, int count, Lea
             std::find(friends.begin(), friends.end(), e.userId) == friends.end()) {
             continue;
         }
-        view.push_back({static_cast<int>(i + 1), e.score, {e.userId, e.name}});
+        view.push_back({static_cast<int>(i + 1), e.score, {e.userId, e.name, e.imageUrl}});
     }
     size_t first = 0;
     if (start == LeaderboardStart::CentredOnUser) {
@@ -176,6 +189,16 @@ void StoreService::Configure(StoreSettings settings) {
 }
 
 const StoreSettings& StoreService::Settings() { return State().settings; }
+
+void StoreService::DefineBoard(std::string_view board, bool lowerIsBetter) {
+    auto& boards = State().settings.lowerIsBetterBoards;
+    const auto found = std::find(boards.begin(), boards.end(), board);
+    if (lowerIsBetter && found == boards.end()) {
+        boards.emplace_back(board);
+    } else if (!lowerIsBetter && found != boards.end()) {
+        boards.erase(found);
+    }
+}
 
 void StoreService::Start(std::function<void(const Status&)> done) {
     StoreState& s = State();

@@ -10,7 +10,8 @@
 //
 // Leaderboards live in the plain preference store (pf::Prefs()), one key per board:
 // "store.leaderboard:<name>" holding a JSON object {userId: {"score", "name", "order"}}.
-// Entries are ranked by score, highest first; equal scores by who reached them first.
+// Entries are ranked by score, highest first (lowest first on the boards named in
+// `lowerIsBetterBoards`, see DefineBoard); equal scores by who reached them first.
 // Rank 1 is the top of the whole board, also in a friends view.
 
 #include <cstdint>
@@ -26,12 +27,14 @@ namespace pf {
 struct StoreUser {
     std::string id;    // "" = nobody
     std::string name;
+    std::string imageUrl;  // the user's picture; "" = none
 };
 
 struct StoreSettings {
     bool entitled = true;                       // the user owns the game on this device
-    StoreUser user{"1000", "Player"};           // the user logged in to the headset
+    StoreUser user{"1000", "Player", ""};       // the user logged in to the headset
     std::vector<std::string> friendIds;         // that user's friends, by id
+    std::vector<std::string> lowerIsBetterBoards;  // boards ranked lowest first (times)
     std::string deepLink;                       // the launch's deep-link message; "" = normal launch
     double replyDelay = 0.1;                    // seconds of real time before an answer, >= 0
     bool failRequests = false;                  // every request fails (tests)
@@ -59,6 +62,8 @@ public:
     // Replaces the settings and signs out; answers still queued are dropped.
     static void Configure(StoreSettings settings);
     static const StoreSettings& Settings();
+    // Declares how a board ranks, as the store's dashboard would; it lasts until Configure.
+    static void DefineBoard(std::string_view board, bool lowerIsBetter);
 
     // Checks the entitlement, then signs the configured user in. On failure the service
     // stays signed out and the reason says why.
@@ -68,7 +73,7 @@ public:
 
     static void GetLoggedInUser(std::function<void(const Status&, const StoreUser&)> done);
 
-    // Writes the signed-in user's score. With KeepBetter a lower score leaves the entry;
+    // Writes the signed-in user's score. With KeepBetter a score that does not rank better leaves the entry;
     // `updated` tells whether the board changed.
     static void WriteLeaderboardEntry(std::string_view board, int64_t score, LeaderboardWrite mode,
                                       std::function<void(const Status&, bool updated)> done);

@@ -361,7 +361,7 @@ WebState& State() {
     return state;
 }
 
-std::shared_ptr<detail::WebRequestState> StartDownload(std::string_view url, Kind kind) {
+std::shared_ptr<detail::WebRequestState> StartDownload(std::string_view url, Kind kind, const WebLimits& limits) {
     WebState& s = State();
     auto request = std::make_shared<detail::WebRequestState>();
     request->url = std::string(url);
@@ -377,7 +377,14 @@ std::shared_ptr<detail::WebRequestState> StartDownload(std::string_view url, Kin
     }
     const uint64_t id = s.nextId++;
     s.pending.emplace(id, request);
-    s.worker->Submit({id, request->url, kind, s.settings});
+    WebSettings settings = s.settings;
+    if (limits.maxBytes && *limits.maxBytes >= 1) {
+        settings.maxBytes = *limits.maxBytes;
+    }
+    if (limits.timeoutSeconds && *limits.timeoutSeconds > 0 && std::isfinite(*limits.timeoutSeconds)) {
+        settings.timeoutSeconds = *limits.timeoutSeconds;
+    }
+    s.worker->Submit({id, request->url, kind, settings});
     return request;
 }
 
@@ -476,9 +483,17 @@ void Web::Configure(WebSettings settings) {
 
 const WebSettings& Web::Settings() { return State().settings; }
 
-WebRequest Web::GetText(std::string_view url) { return WebRequest(StartDownload(url, Kind::Text)); }
+WebRequest Web::GetText(std::string_view url) { return GetText(url, WebLimits{}); }
 
-WebRequest Web::GetPicture(std::string_view url) { return WebRequest(StartDownload(url, Kind::Picture)); }
+WebRequest Web::GetText(std::string_view url, const WebLimits& limits) {
+    return WebRequest(StartDownload(url, Kind::Text, limits));
+}
+
+WebRequest Web::GetPicture(std::string_view url) { return GetPicture(url, WebLimits{}); }
+
+WebRequest Web::GetPicture(std::string_view url, const WebLimits& limits) {
+    return WebRequest(StartDownload(url, Kind::Picture, limits));
+}
 
 WebAddressCheck Web::CheckAddress(std::string_view url) {
     std::optional<ParsedUrl> parsed = ParseUrl(url);

@@ -60,6 +60,12 @@ struct WebSettings {
     std::string openCommand = "xdg-open";  // program OpenUrl runs with the address
 };
 
+// Tighter limits for one request; an unset field keeps the configured value.
+struct WebLimits {
+    std::optional<std::size_t> maxBytes;     // body size cap, >= 1
+    std::optional<double> timeoutSeconds;    // whole request, > 0
+};
+
 struct WebAddressCheck {
     bool ok = true;
     std::string reason;  // why the address is refused; empty when ok
@@ -97,8 +103,10 @@ public:
     static const WebSettings& Settings();
 
     static WebRequest GetText(std::string_view url);
+    static WebRequest GetText(std::string_view url, const WebLimits& limits);
     // Decodes PNG, JPEG, BMP, GIF (first frame), TGA; at most 4096 x 4096 pixels.
     static WebRequest GetPicture(std::string_view url);
+    static WebRequest GetPicture(std::string_view url, const WebLimits& limits);
 
     // Whether the address may be fetched: https, or http to a loopback host.
     static WebAddressCheck CheckAddress(std::string_view url);
