@@ -3,6 +3,7 @@
 #include "vehicles/animace_transform.h"
 #include "vehicles/animace_transform_v2.h"
 #include "vehicles/auto_manager.h"
+#include "vehicles/engine_auto.h"
 #include "vehicles/orientace_transform.h"
 #include "vehicles/vor_manager.h"
 #include "platform/core/type_registry.h"
@@ -11,6 +12,7 @@ namespace pondhop {
 
 void RegisterVehicleComponents(pf::TypeRegistry& r) {
     r.Register<AutoManager>("AutoManager");
+    r.Register<EngineAuto>("EngineAuto");
     r.Register<VorManager>("VorManager");
     r.Register<AnimaceTransform>("AnimaceTransform");
     r.Register<AnimaceTransform_V2>("AnimaceTransform_V2");

@@ -332,6 +332,8 @@ TEST_F(UkazatelBezZabkyTest, ACarLevelShowsTheFullPadAndTheCutSteering) {
     EXPECT_TRUE(Hud().ovladani.plny->ActiveSelf());
     EXPECT_FALSE(Hud().ovladani.horizontalni->ActiveSelf());
     pondhop::AutoManager& autoManager = *pondhop::AutoManager::instance;
+    autoManager.horizontalni.rychlost = 0.f;  // hold the written output: no easing
+    autoManager.vertikalni.rychlost = 0.f;
     autoManager.vystup = {3.f, 4.f};
     autoManager.SetAktivni(true);
     scenario->Step();
