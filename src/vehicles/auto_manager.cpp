@@ -263,6 +263,7 @@ void AutoManager::Turbo() {
         }
         --turbo.pouziti.pocet;
     }
+    pf::Log("AM: Turbo" + (turbo.pouziti.aktivni ? " (zbyva " + std::to_string(turbo.pouziti.pocet) + ")" : std::string()));
     StopRoutine(turboRutina);
     turboRutina = StartRoutine(TurboRutina());
     if (pf::AudioSource* zvuk = turbo.audioSource.Get()) {

@@ -136,8 +136,10 @@ void EngineAuto::Zaseknuti() {
         }
     }
     if (!nejblizsi) {
+        pf::Log("EA: zaseknuti, zadna pozice za autem");
         return;
     }
+    pf::Log("EA: zaseknuti, auto vraceno na \"" + nejblizsi->GetGameObject().Name() + "\"");
     tr.SetPositionAndRotation(nejblizsi->Position(), nejblizsi->Rotation());
     // A put-back car starts at rest, not with the spin it had while stuck.
     if (pf::Rigidbody* body = car->Body()) {
