@@ -5,6 +5,7 @@
 #include "core/engine.h"
 #include "input/konfiguruj_joysticky_nastaveni.h"
 #include "input/ovladani_joystick.h"
+#include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "vehicles/engine_vor.h"
 #include "vr/vr_kamera.h"
@@ -107,6 +108,7 @@ void VorManager::Skok() {
 
 pf::Routine VorManager::SkokRutina() {
     skacu = true;
+    pf::Log("VM: skok");
     for (pf::Animator* a : {animatorZabicka.Get(), animatorVor.Get()}) {
         if (a) {
             a->SetTrigger("Skok");

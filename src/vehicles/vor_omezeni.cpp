@@ -2,6 +2,7 @@
 
 #include "core/engine.h"
 #include "frog/kamera_vor.h"
+#include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/physics/physics.h"
 #include "vehicles/engine_vor.h"
@@ -34,6 +35,7 @@ void VorOmezeni::OnTriggerEnter(pf::Collider& other) {
 pf::Routine VorOmezeni::Odraz() {
     VorManager* vor = VorManager::instance.Get();
     const bool leva = strana == TypStrana::Leva;
+    pf::Log(std::string("VO: breh ") + (leva ? "Leva" : "Prava") + ", vor odrazen");
     if (pf::ParticleSystem* castice = leva ? vor->leveCastice.Get() : vor->praveCastice.Get()) {
         castice->Play(true);
     }
