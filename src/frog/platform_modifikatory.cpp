@@ -2,6 +2,8 @@
 
 #include "frog/platform_manager.h"
 #include "frog/platform_ovladani.h"
+#include "platform/core/format.h"
+#include "platform/core/log.h"
 #include "platform/core/time.h"
 
 namespace pondhop {
@@ -51,6 +53,7 @@ void PlatformZmenaRychlosti::OnTriggerEnter(pf::Collider& other) {
     if (zabka && pm && other.CompareTag(pm->nastaveni.tagHrace)) {
         zabka->horizontalni.rychlost.pozitivni = novaRychlost;
         zabka->horizontalni.rychlost.negativni = novaRychlost;
+        pf::Log("PZR: \"" + Name() + "\" rychlost " + pf::FormatFixed(novaRychlost, 1));
     }
 }
 
@@ -111,6 +114,7 @@ void PlatformSpojovaniObjektu::OnCollisionEnter(const pf::Collision& collision) 
         return;
     }
     spojeno = true;
+    pf::Log("PSO: \"" + Name() + "\" spojeno s \"" + hledanyObjekt + "\"");
     if (pf::GameObject* o = zobraz.Get()) {
         o->SetActive(true);
     }

@@ -3,6 +3,7 @@
 #include "frog/platform_manager.h"
 #include "frog/platform_ovladani.h"
 #include "frog/platform_ovladani_zmena_gravitace.h"
+#include "platform/core/log.h"
 #include "platform/physics/physics.h"
 
 namespace pondhop {
@@ -51,6 +52,7 @@ void PlatformOvladaniAktivator::OnTriggerEnter(pf::Collider& other) {
         metodaAktivator();
     }
     sebrano = true;
+    pf::Log("POA: sebrano \"" + Name() + "\"");
     if (pf::AudioSource* zvuk = audioSource.Get()) {
         zvuk->Play();
     }
