@@ -3,6 +3,7 @@
 #include "vehicles/animace_transform.h"
 #include "vehicles/animace_transform_v2.h"
 #include "vehicles/auto_manager.h"
+#include "vehicles/dekorace.h"
 #include "vehicles/engine_auto.h"
 #include "vehicles/engine_vor.h"
 #include "vehicles/voda.h"
@@ -25,6 +26,14 @@ void RegisterVehicleComponents(pf::TypeRegistry& r) {
     r.Register<AnimaceTransform>("AnimaceTransform");
     r.Register<AnimaceTransform_V2>("AnimaceTransform_V2");
     r.Register<OrientaceTransform>("OrientaceTransform");
+    r.Register<KopirujTransform>("KopirujTransform");
+    r.Register<NahodnaTransformace>("NahodnaTransformace");
+    r.Register<NahodnaBarva>("NahodnaBarva");
+    r.Register<NahodnaTextura>("NahodnaTextura");
+    r.Register<SvetloAnimace>("SvetloAnimace");
+    r.Register<Ptaci>("Ptaci");
+    r.Register<TimescaleManager>("TimescaleManager");
+    r.Register<SynchronizujObjekty>("SynchronizujObjekty");
 }
 
 }  // namespace pondhop
