@@ -10,7 +10,10 @@
 #include "frog/platform_ovladani_aktivator.h"
 #include "frog/platform_ovladani_zmena_gravitace.h"
 #include "frog/zabka_scena.h"
+#include "platform/core/time.h"
+#include "platform/input/input_timeline.h"
 #include "platform/physics/physics.h"
+#include "vr/vr_system.h"
 
 namespace {
 
@@ -75,6 +78,37 @@ TEST_F(ModifikatoryTest, SlowFallDoesNothingUnownedOrOnTheGroundWhenSoAsked) {
     SlowFall().ZmenaGravitaceAktivace();
     scenario->Step(5);
     EXPECT_FALSE(Animator().GetBool("ZmenaGravitace")) << "not owned";
+}
+
+// The VR button both jumps and, held past 0.1 s while falling, starts slow fall.
+TEST_F(ModifikatoryTest, AShortVRPressOnlyJumpsAndALongOneTurnsTheFallIntoSlowFall) {
+    pondhop::VR_System::vr = pondhop::VR_System::VR::OculusGo;
+    SpustS(R"({"name": "VR Kontroler", "components": [{"type": "VR_Kontroler"}]},)");
+    SlowFall().NastavZmenuGravitace(true);
+    const uint64_t od = pf::Time::FrameCount();
+    const nlohmann::json udalosti = {{{"frame", od + 2}, {"controller", "Trigger"}, {"down", true}},
+                                     {{"frame", od + 5}, {"controller", "Trigger"}, {"down", false}},
+                                     {{"frame", od + 90}, {"controller", "Trigger"}, {"down", true}}};
+    auto casovaOsa = pf::InputTimeline::FromJson({{"format", "pondhop-input/1"}, {"events", udalosti}}, "vr.json");
+    ASSERT_TRUE(casovaOsa.timeline);
+    scenario->Runtime().GetInput().AddSource(*casovaOsa.timeline);
+    bool pad = false;
+    float vyska = 0.f;
+    for (int i = 0; i < 80; ++i) {
+        scenario->Step();
+        pad |= SlowFall().zmenaGravitace;
+        vyska = std::max(vyska, Tr().Position().y);
+    }
+    EXPECT_GT(vyska, 0.8f) << "the short press jumped";
+    EXPECT_FALSE(pad) << "a press of 3 frames never starts slow fall";
+    bool pomalu = false;
+    for (int i = 0; i < 50; ++i) {  // held: the jump rises, then falls with the button still down
+        scenario->Step();
+        pomalu |= SlowFall().zmenaGravitace && Tr().Position().y > 0.8f && std::fabs(Zabka().Vystup().y + 2.f) < 1e-3f;
+    }
+    EXPECT_TRUE(pomalu) << "sinking at 2 m/s in the air";
+    EXPECT_GT(SlowFall().pocitaniDrzeni, 0.1f);
+    pondhop::VR_System::vr = pondhop::VR_System::VR::Vypnuto;
 }
 
 constexpr const char* kDvaSebrani = R"(
