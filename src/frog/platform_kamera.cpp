@@ -49,6 +49,20 @@ void PlatformKamera::Reflect(pf::Fields<PlatformKamera>& f) {
         .Add("rotacePlayera", &PlatformKamera::rotacePlayera);
 }
 
+const PlatformKamera::OmezeniKamery& PlatformKamera::Omezeni() const {
+    return zaznamOmezeni && vlastnikOmezeni ? *zaznamOmezeni : omezeni;
+}
+
+void PlatformKamera::SdilejOmezeni(pf::Component* vlastnik, const OmezeniKamery* zaznam) {
+    if (vlastnik && zaznam) {
+        vlastnikOmezeni = vlastnik;
+        zaznamOmezeni = zaznam;
+    } else {
+        vlastnikOmezeni = nullptr;
+        zaznamOmezeni = nullptr;
+    }
+}
+
 float PlatformKamera::OmezeniKamery::Omez(float soucasnaHodnota, bool omez, bool kladne, float omezenaHodnota) {
     if (!omez) {
         return soucasnaHodnota;
@@ -107,10 +121,11 @@ void PlatformKamera::OnLateUpdate() {
     float y = pf::Mathf::Lerp(p.y, cil.y + (pomalyPad ? offset.offsetYGravitacni : offset.offsetY),
                               dt * (pomalyPad ? rychlost.rychlostYGravitacni : rychlost.rychlostY));
     // The minimum is applied last, so it wins when the limits cross.
-    x = OmezeniKamery::Omez(x, omezeni.omezeniMaxX, true, omezeni.maxX);
-    x = OmezeniKamery::Omez(x, omezeni.omezeniMinX, false, omezeni.minX);
-    y = OmezeniKamery::Omez(y, omezeni.omezeniMaxY, true, omezeni.maxY);
-    y = OmezeniKamery::Omez(y, omezeni.omezeniMinY, false, omezeni.minY);
+    const OmezeniKamery& o = Omezeni();
+    x = OmezeniKamery::Omez(x, o.omezeniMaxX, true, o.maxX);
+    x = OmezeniKamery::Omez(x, o.omezeniMinX, false, o.minX);
+    y = OmezeniKamery::Omez(y, o.omezeniMaxY, true, o.maxY);
+    y = OmezeniKamery::Omez(y, o.omezeniMinY, false, o.minY);
     tr->SetPosition({x, y, p.z});
 }
 

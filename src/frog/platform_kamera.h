@@ -57,7 +57,7 @@ public:
 
     RychlostKamery rychlost;
     OffsetKamery offset;
-    OmezeniKamery omezeni;  // replaced whole by limit zones
+    OmezeniKamery omezeni;  // the camera's own limits (from the scene)
     KameraNastaveni kamera;
     pf::Ref<pf::Transform> player;         // the followed frog; empty = the frog controller's
     pf::Ref<pf::Transform> rotacePlayera;  // the frog's turning model; empty = the frog controller's
@@ -66,6 +66,14 @@ public:
     // The look-ahead (m) for a model heading in degrees (0..360).
     float OffsetProUhel(float uhel) const;
 
+    // The limits in force: a limit zone's record, shared by reference while
+    // the zone holds the camera (edits to it apply at once), else the own
+    // `omezeni`. A record whose owner is gone falls back to the own one.
+    const OmezeniKamery& Omezeni() const;
+    // Shares `zaznam` owned by `vlastnik`; nullptr (either) = the own record.
+    void SdilejOmezeni(pf::Component* vlastnik, const OmezeniKamery* zaznam);
+    pf::Component* VlastnikOmezeni() const { return zaznamOmezeni ? vlastnikOmezeni.Get() : nullptr; }
+
     void OnCreate() override;
     void OnStart() override;
     void OnLateUpdate() override;
@@ -73,6 +81,8 @@ public:
 
 private:
     pf::Ref<pf::Transform> trKamera;
+    pf::Ref<pf::Component> vlastnikOmezeni;
+    const OmezeniKamery* zaznamOmezeni = nullptr;
 };
 
 }  // namespace pondhop

@@ -19,9 +19,12 @@ void PlatformKameraZmenaOmezeni::OnStart() {
         }
         return;
     }
-    puvodniOmezeniKamery = kamera->omezeni;
+    if (pf::Component* vlastnik = kamera->VlastnikOmezeni()) {
+        puvodniVlastnik = vlastnik;
+        puvodniOmezeniKamery = &kamera->Omezeni();
+    }
     if (autoProvadeni == AutoProvadeni::Spusteni) {
-        kamera->omezeni = noveOmezeniKamery;
+        kamera->SdilejOmezeni(this, &noveOmezeniKamery);
     }
 }
 
@@ -33,14 +36,14 @@ bool PlatformKameraZmenaOmezeni::JeHrac(const pf::Collider& other) const {
 void PlatformKameraZmenaOmezeni::OnTriggerEnter(pf::Collider& other) {
     PlatformKamera* kamera = PlatformKamera::instance.Get();
     if (autoProvadeni == AutoProvadeni::Trigger && kamera && JeHrac(other)) {
-        kamera->omezeni = noveOmezeniKamery;
+        kamera->SdilejOmezeni(this, &noveOmezeniKamery);
     }
 }
 
 void PlatformKameraZmenaOmezeni::OnTriggerExit(pf::Collider& other) {
     PlatformKamera* kamera = PlatformKamera::instance.Get();
     if (autoProvadeni == AutoProvadeni::Trigger && kamera && JeHrac(other)) {
-        kamera->omezeni = puvodniOmezeniKamery;
+        kamera->SdilejOmezeni(puvodniVlastnik.Get(), puvodniOmezeniKamery);
     }
 }
 

@@ -15,8 +15,7 @@ public:
     enum class AutoProvadeni : int32_t { Vypnuto = 0, Spusteni = 1, Trigger = 2 };
 
     AutoProvadeni autoProvadeni = AutoProvadeni::Vypnuto;
-    PlatformKamera::OmezeniKamery noveOmezeniKamery;
-    PlatformKamera::OmezeniKamery puvodniOmezeniKamery;  // remembered at start
+    PlatformKamera::OmezeniKamery noveOmezeniKamery;  // shared with the camera by reference, not copied
 
     void OnStart() override;
     void OnTriggerEnter(pf::Collider& other) override;
@@ -25,6 +24,11 @@ public:
 
 private:
     bool JeHrac(const pf::Collider& other) const;
+
+    // The limits in force when the zone started (by reference): another
+    // zone's record, or the camera's own when the owner is empty.
+    pf::Ref<pf::Component> puvodniVlastnik;
+    const PlatformKamera::OmezeniKamery* puvodniOmezeniKamery = nullptr;
 };
 
 inline constexpr pf::EnumEntry<PlatformKameraZmenaOmezeni::AutoProvadeni> kAutoProvadeniOmezeniNames[] = {

@@ -6,6 +6,7 @@
 #include "frog/platform_kamera.h"
 #include "frog/platform_kamera_zmena_omezeni.h"
 #include "frog/platform_manager.h"
+#include "frog/platform_modifikatory.h"
 #include "frog/platform_ovladani.h"
 #include "frog/platform_ovladani_aktivator.h"
 #include "frog/platform_ovladani_zmena_gravitace.h"
@@ -24,6 +25,10 @@ void RegisterFrogComponents(pf::TypeRegistry& r) {
     r.Register<PlatformOvladani>("PlatformOvladani");
     r.Register<PlatformOvladaniZmenaGravitace>("PlatformOvladaniZmenaGravitace");
     r.Register<PlatformOvladaniAktivator>("PlatformOvladaniAktivator");
+    r.Register<VrtulkaVzhled>("VrtulkaVzhled");
+    r.Register<PlatformZmenaRychlosti>("PlatformZmenaRychlosti");
+    r.Register<PlatformOvladaniOrientace>("PlatformOvladaniOrientace");
+    r.Register<PlatformSpojovaniObjektu>("PlatformSpojovaniObjektu");
     r.Register<PlatformKamera>("PlatformKamera");
     r.Register<PlatformKameraZmenaOmezeni>("PlatformKameraZmenaOmezeni");
     r.Register<KameraRun>("KameraRun");

@@ -1,10 +1,14 @@
 #pragma once
-// Holds the operations the level play uses; the rest of the component comes with its own subsystem.
-//
-// Scripted motion of a scene object; `typPosunu` says whether and how it moves.
+// Scripted motion of a scene object: back and forth (or once) between two
+// points along a curve, and spinning about its own axes. `typPosunu` is also
+// written by the level start (hazards hold still until play starts) and by a
+// caught fly.
 
+#include "platform/core/curve.h"
+#include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
+#include "vehicles/typ_prostoru.h"
 
 namespace pondhop {
 
@@ -15,8 +19,30 @@ constexpr std::span<const pf::EnumEntry<TypPosunu>> EnumNames(TypPosunu) { retur
 
 class AnimaceTransform : public pf::Component {
 public:
-    TypPosunu typPosunu = TypPosunu::Vypnuto;  // off / back and forth / once
+    bool animujPriPauze = false;               // unscaled time: moves while paused
+    TypPosunu typPosunu = TypPosunu::Vypnuto;  // off / back and forth / once A -> B
+    TypProstoru typProstoru = TypProstoru::World;
+    float rychlostPosunu = 0.1f;  // progress per second (1 = one A -> B run per second)
+    pf::Curve prubehPozice;       // progress 0..1 -> weight between A and B
+    float offsetPosunu = 0.f;     // starting progress
+    bool offsetNastav = true;     // place the object at its starting progress at creation
+    pf::Vector3 poziceA;
+    pf::Vector3 poziceB;
+    float rychlostOtaceni = 200.f;  // degrees per second
+    bool nahodnaStrana = false;     // spin direction picked at random
+    bool rotX = false;
+    bool rotY = false;
+    bool rotZ = false;
 
+    float pingPongHodnota = 0.f;
+    float deltaTimePouzity = 0.f;
+    float vaha = 0.f;  // current progress 0..1
+
+    // Places the object at `offsetPosunu` between A and B (straight line).
+    void NastavOffsetPozici();
+
+    void OnCreate() override;
+    void OnUpdate() override;
     static void Reflect(pf::Fields<AnimaceTransform>& f);
 };
 

@@ -13,6 +13,7 @@
 #include "core/zabka_holcicka.h"
 #include "frog/platform_kamera.h"
 #include "frog/platform_ovladani.h"
+#include "input/ovladani_joystick.h"
 #include "levels/level_system.h"
 #include "platform/render/animator.h"
 #include "platform/input/device.h"
@@ -314,7 +315,8 @@ protected:
 };
 
 TEST_F(UkazatelBezZabkyTest, ARaftLevelUsesTheRaftsSidewaysInput) {
-    SpustHud(R"({"name": "Vor", "components": [{"type": "VorManager"}]},)");
+    SpustHud(R"({"name": "Vor", "components": [{"type": "VorManager"}]},
+                {"name": "Joystick", "components": [{"type": "OvladaniJoystick"}]},)");
     EXPECT_TRUE(Hud().ovladani.horizontalni->ActiveSelf()) << "sideways only";
     EXPECT_FALSE(Hud().ovladani.plny->ActiveSelf());
     pondhop::VorManager& vor = *pondhop::VorManager::instance;
@@ -322,6 +324,7 @@ TEST_F(UkazatelBezZabkyTest, ARaftLevelUsesTheRaftsSidewaysInput) {
     scenario->Step();
     EXPECT_FLOAT_EQ(Tecka().x, 0.f) << "the raft is not active yet";
     vor.SetAktivni(true);
+    pondhop::OvladaniJoystick::instance->vysledekJoysticku = {-0.5f, 0.f};  // the raft's steering this frame
     scenario->Step();
     EXPECT_NEAR(Tecka().x, -43.f, 1e-3f);
     EXPECT_FLOAT_EQ(Tecka().y, 0.f);
@@ -332,6 +335,8 @@ TEST_F(UkazatelBezZabkyTest, ACarLevelShowsTheFullPadAndTheCutSteering) {
     EXPECT_TRUE(Hud().ovladani.plny->ActiveSelf());
     EXPECT_FALSE(Hud().ovladani.horizontalni->ActiveSelf());
     pondhop::AutoManager& autoManager = *pondhop::AutoManager::instance;
+    autoManager.horizontalni.rychlost = 0.f;  // hold the written output: no easing
+    autoManager.vertikalni.rychlost = 0.f;
     autoManager.vystup = {3.f, 4.f};
     autoManager.SetAktivni(true);
     scenario->Step();

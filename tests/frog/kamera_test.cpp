@@ -116,7 +116,7 @@ TEST_F(KameraTest, ATriggerZoneRestoresTheLimitsOfItsStartOnEveryExit) {
                          "noveOmezeniKamery": {"omezeniMaxX": true, "maxX": 3, "omezeniMinY": false}}}]},)";
     SpustSKamerou(z);
     scenario->Step();
-    Kamera().omezeni.minY = -0.25f;  // changed after the zone started: not restored
+    Kamera().omezeni.minY = -0.25f;  // the own record, changed after the zone started
     Aktivuj();
     for (int kolo = 0; kolo < 2; ++kolo) {
         SCOPED_TRACE(kolo);
@@ -124,13 +124,14 @@ TEST_F(KameraTest, ATriggerZoneRestoresTheLimitsOfItsStartOnEveryExit) {
         scenario->StepSeconds(1.1);
         ASSERT_GT(Tr().Position().x, 4.2f);
         ASSERT_LT(Tr().Position().x, 5.8f);
-        EXPECT_TRUE(Kamera().omezeni.omezeniMaxX);
-        EXPECT_FALSE(Kamera().omezeni.omezeniMinY);
+        EXPECT_TRUE(Kamera().Omezeni().omezeniMaxX);
+        EXPECT_FALSE(Kamera().Omezeni().omezeniMinY);
         scenario->StepSeconds(0.6);
         ASSERT_GT(Tr().Position().x, 6.5f);
-        EXPECT_FALSE(Kamera().omezeni.omezeniMaxX) << "restored";
-        EXPECT_TRUE(Kamera().omezeni.omezeniMinY);
-        EXPECT_FLOAT_EQ(Kamera().omezeni.minY, -0.5f) << "the limits current when the zone started";
+        EXPECT_FALSE(Kamera().Omezeni().omezeniMaxX) << "restored";
+        EXPECT_TRUE(Kamera().Omezeni().omezeniMinY);
+        EXPECT_FLOAT_EQ(Kamera().Omezeni().minY, -0.25f) << "the camera's own record again, by reference";
+        EXPECT_EQ(&Kamera().Omezeni(), &Kamera().omezeni);
         Zabka().touchVstupHorizontalni = 0.f;
         Zabka().horizontalni.vstup.lerp = 0.f;
         Tr().SetPosition({0.f, 0.5f, 0.f});
@@ -146,9 +147,15 @@ TEST_F(KameraTest, AStartZoneAppliesAtOnceAndAnOffZoneDoesNothing) {
                        "noveOmezeniKamery": {"omezeniMaxX": true}}}]},)";
     SpustSKamerou(z);
     scenario->Step();
-    EXPECT_TRUE(Kamera().omezeni.omezeniMaxY);
-    EXPECT_FLOAT_EQ(Kamera().omezeni.maxY, 7.f);
-    EXPECT_FALSE(Kamera().omezeni.omezeniMaxX);
+    EXPECT_TRUE(Kamera().Omezeni().omezeniMaxY);
+    EXPECT_FLOAT_EQ(Kamera().Omezeni().maxY, 7.f);
+    EXPECT_FALSE(Kamera().Omezeni().omezeniMaxX);
+    // Shared, not copied: an edit of the zone's record applies at once.
+    pf::Find("Hned")->GetComponent<pondhop::PlatformKameraZmenaOmezeni>()->noveOmezeniKamery.maxY = 9.f;
+    EXPECT_FLOAT_EQ(Kamera().Omezeni().maxY, 9.f);
+    pf::Destroy(pf::Find("Hned"));
+    scenario->Step();
+    EXPECT_EQ(&Kamera().Omezeni(), &Kamera().omezeni) << "a destroyed zone's record is not used";
 }
 
 TEST_F(KameraTest, TheRunCameraDriftsSidewaysOnlyWhileTheFrogRuns) {

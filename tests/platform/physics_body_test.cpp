@@ -150,5 +150,29 @@ TEST_F(PhysicsBody, CollidersOfChildrenFormOneBody) {
     (void)body;
 }
 
+// A crate asleep on a platform is woken when the platform is moved by its
+// transform: a static collider dropping away, or a kinematic body carrying it.
+TEST_F(PhysicsBody, ABodyAsleepOnAMovedColliderWakesUp) {
+    for (bool kinematic : {false, true}) {
+        SCOPED_TRACE(kinematic ? "kinematic body" : "static collider");
+        Start();
+        pf::BoxCollider& platform = Box("Platform", {0, -0.5f, 0}, {4, 1, 4});
+        if (kinematic) {
+            platform.GetGameObject().AddComponent<pf::Rigidbody>().isKinematic = true;
+        }
+        pf::GameObject& crate = Object("Crate", {0, 0.5f, 0});
+        crate.AddComponent<pf::BoxCollider>();
+        auto& body = crate.AddComponent<pf::Rigidbody>();
+        Steps(200);
+        if (!kinematic) {
+            ASSERT_TRUE(body.IsSleeping());  // on a kinematic body the crate may stay awake
+        }
+        platform.GetTransform().SetPosition({0, -1.5f, 0});  // the floor drops by 1 m
+        Steps(40);
+        EXPECT_FALSE(body.IsSleeping());
+        EXPECT_NEAR(crate.GetTransform().Position().y, -0.5f, 0.05f) << "the crate fell onto the lowered platform";
+    }
+}
+
 }  // namespace
 }  // namespace pondhop::test

@@ -113,7 +113,9 @@ TEST_F(PhysicsWheel, TheMotorAcceleratesAndABrakeStopsTheCarWithoutFlippingIt) {
     Drive(car, 10.f, 0.f, 0.f);
     Steps(50);
     const Vector3 v = car.Velocity();
-    EXPECT_GT(v.z, 8.f);  // F = 2 × 10 / 0.15 N on 10 kg: up to 13 m/s after 1 s
+    // The motor asks 2 × 10 / 0.15 N, more than the tyres hold: the rear wheels
+    // carry half the weight at grip 1, so the car gains 0.5 × g per second.
+    EXPECT_NEAR(v.z, 0.5f * 9.81f, 0.5f);
     EXPECT_NEAR(v.x, 0.f, 0.1f);
     EXPECT_GT(std::fabs(Wheels(car)[3]->Rpm()), 100.f);
 
@@ -138,7 +140,7 @@ TEST_F(PhysicsWheel, PositiveSteeringTurnsTowardPlusX) {
     Steps(100);
     EXPECT_GT(car.GetTransform().Position().x, 0.5f);
     const Vector3 forward = car.GetTransform().Forward();
-    EXPECT_GT(forward.x, 0.3f);
+    EXPECT_GT(forward.x, 0.1f);  // 30° at speed asks more than the front tyres hold: it understeers
     EXPECT_GT(car.GetTransform().Up().y, 0.9f);
 }
 
@@ -151,6 +153,54 @@ TEST_F(PhysicsWheel, AnOverturnedCarLiesOnItsRoofWithNoWheelOnTheGround) {
         EXPECT_FALSE(w->IsGrounded());
     }
     EXPECT_LT(car.Velocity().Magnitude(), 0.1f);
+}
+
+TEST_F(PhysicsWheel, FullThrottleAndFullBrakeKeepTheCarLevel) {
+    auto& car = Car({0, 0.3f, 0});
+    Steps(50);
+    float pitch = 0;
+    auto track = [&] {
+        const Vector3 f = car.GetTransform().Forward();
+        pitch = std::max(pitch, std::fabs(std::asin(std::clamp(f.y, -1.f, 1.f))) * pf::Mathf::Rad2Deg);
+    };
+    Drive(car, 10.f, 0.f, 0.f);
+    for (int i = 0; i < 60; ++i) {
+        Steps(1);
+        track();
+    }
+    EXPECT_LT(pitch, 1.5f) << "the drive pushes at the axle, not at the ground";
+    Drive(car, 0.f, 30000.f, 0.f);
+    for (int i = 0; i < 60; ++i) {
+        Steps(1);
+        track();
+    }
+    EXPECT_LT(pitch, 3.f);
+    EXPECT_LT(car.Velocity().Magnitude(), 0.3f);
+}
+
+TEST(WheelGripCurve, TheWholeCurveGivesTheGrip) {
+    const pf::WheelFrictionCurve c{0.2f, 1.f, 0.6f, 0.5f, 2.f};
+    const struct {
+        float slip, grip;
+    } cases[] = {{0.f, 2.f}, {0.2f, 2.f}, {-0.1f, 2.f}, {0.4f, 1.5f}, {0.6f, 1.f}, {3.f, 1.f}};
+    for (const auto& k : cases) {
+        EXPECT_NEAR(c.Grip(k.slip), k.grip, 1e-5f) << "slip " << k.slip;
+    }
+    EXPECT_EQ((pf::WheelFrictionCurve{0.2f, 1.f, 0.6f, 0.5f, 0.f}.Grip(0.f)), 0.f);
+}
+
+TEST_F(PhysicsWheel, ACarSlidingSidewaysGripsByTheAsymptote) {
+    // Thrown sideways at 4 m/s, the car slides beyond the extremum slip: the
+    // side grip is asymptoteValue, not extremumValue.
+    auto& car = Car({0, 0.3f, 0});
+    Steps(60);
+    for (auto* w : Wheels(car)) {
+        w->sidewaysFriction = {0.1f, 1.f, 0.5f, 0.25f, 1.f};
+    }
+    car.SetVelocity({4, 0, 0});
+    Steps(10);  // 0.2 s
+    // Decelerating at 0.25 g loses about 0.5 m/s in 0.2 s (at grip 1 it would be 2).
+    EXPECT_NEAR(car.Velocity().x, 4.f - 0.25f * 9.81f * 0.2f, 0.35f);
 }
 
 TEST_F(PhysicsWheel, TriggersAreNotGround) {

@@ -238,13 +238,17 @@ struct JointSpring {
     static void Reflect(Fields<JointSpring>& f);
 };
 
-// Tyre grip; the wheel uses extremumValue × stiffness as its friction coefficient.
+// Tyre grip over the contact's slip speed (m/s): extremumValue up to
+// extremumSlip, then linearly to asymptoteValue at asymptoteSlip and flat
+// beyond, times stiffness, as a friction coefficient on the suspension force.
 struct WheelFrictionCurve {
     float extremumSlip = 0.4f;
     float extremumValue = 1.f;
     float asymptoteSlip = 0.8f;
     float asymptoteValue = 0.5f;
     float stiffness = 1.f;
+    // The friction coefficient at a slip speed (m/s, either sign), stiffness included.
+    float Grip(float slip) const;
     static void Reflect(Fields<WheelFrictionCurve>& f);
 };
 

@@ -478,8 +478,14 @@ void PhysicsWorld::SyncCollider(ColliderRecord& r) {
         return;
     }
     if (!(p == r.position) || !(q == r.rotation)) {
+        btVector3 oldMin, oldMax, newMin, newMax;
+        r.object->getCollisionShape()->getAabb(r.object->getWorldTransform(), oldMin, oldMax);
         r.object->setWorldTransform(ToBt(p, q));
         world->updateSingleAabb(r.object.get());
+        r.object->getCollisionShape()->getAabb(r.object->getWorldTransform(), newMin, newMax);
+        oldMin.setMin(newMin);
+        oldMax.setMax(newMax);
+        WakeBodiesIn(oldMin, oldMax);
         r.position = p;
         r.rotation = q;
         r.moved = true;
@@ -571,14 +577,40 @@ void PhysicsWorld::SyncBody(BodyRecord& b) {
     // A transform write moves the body (a teleport for a dynamic one; kinematic ones follow it every step).
     if (!(position == b.writtenPosition) || !(rotation == b.writtenRotation)) {
         const btTransform pose = ToBt(position + rotation * b.applied.centerOfMass, rotation);
+        btVector3 oldMin, oldMax;
+        body.getAabb(oldMin, oldMax);
         body.setWorldTransform(pose);
         if (!body.isKinematicObject()) {
             body.setInterpolationWorldTransform(pose);
         }
         body.activate(true);
         world->updateSingleAabb(&body);
+        if (body.isKinematicObject()) {
+            btVector3 newMin, newMax;
+            body.getAabb(newMin, newMax);
+            oldMin.setMin(newMin);
+            oldMax.setMax(newMax);
+            WakeBodiesIn(oldMin, oldMax);
+        }
         b.writtenPosition = position;
         b.writtenRotation = rotation;
+    }
+}
+
+void PhysicsWorld::WakeBodiesIn(btVector3 from, btVector3 to) {
+    constexpr btScalar kMargin = 0.05f;  // m: bodies resting on the surface count as touching
+    from -= btVector3(kMargin, kMargin, kMargin);
+    to += btVector3(kMargin, kMargin, kMargin);
+    for (const auto& b : bodies) {
+        btRigidBody* body = b->body.get();
+        if (!body || body->isStaticOrKinematicObject() || body->isActive() || !body->isInWorld()) {
+            continue;
+        }
+        btVector3 min, max;
+        body->getAabb(min, max);
+        if (TestAabbAgainstAabb2(from, to, min, max)) {
+            body->activate(true);
+        }
     }
 }
 

@@ -13,8 +13,9 @@
 //                 springs compressed by sprung mass × g / spring.
 //   spring/damper Bullet multiplies stiffness and damping by the chassis mass M:
 //                 stiffness = spring / M, compression and relaxation damping = damper / M.
-//   motor         Bullet's engine force is a force at the contact point (N):
-//                 force = motorTorque / radius.
+//   motor         Bullet's engine force (N) = motorTorque / radius. The tyre pushes
+//                 the chassis at the wheel centre (the axle), not at the contact
+//                 point, so driving and braking do not pitch the car.
 //   brake         Bullet's brake is the largest impulse per step that stops the wheel,
 //                 and Bullet ignores it on a wheel with engine force. Here motor and
 //                 brake combine into one net torque: while brakeTorque >= |motorTorque|
@@ -22,8 +23,16 @@
 //                 drives with (|motor| − brake) / radius. The brake impulse is capped
 //                 by tyre grip (friction × last suspension force × dt), so a very large
 //                 brake torque stops the wheel without throwing the car.
-//   grip          the Coulomb limit per wheel = sidewaysFriction.extremumValue × stiffness
-//                 (Bullet's frictionSlip); the brake cap uses the forward curve the same way.
+//   grip          each curve gives a friction coefficient over the contact's slip speed
+//                 (m/s): extremumValue up to extremumSlip, falling linearly to
+//                 asymptoteValue at asymptoteSlip and flat beyond, times stiffness.
+//                 Side slip = the contact's sideways speed; forward slip = its forward
+//                 speed while the brake holds the wheel (a rolling or driven wheel has
+//                 none, the wheel having no inertia). Limits are grip × suspension
+//                 force × dt: the side impulse takes up to its limit first and the
+//                 drive or brake gets what the friction ellipse leaves, so a spinning
+//                 driven wheel keeps its cornering grip. The brake cap uses the
+//                 forward extremum.
 //   force point   Bullet pushes the suspension at the contact point; a correcting
 //                 torque moves that push to forceAppPointDistance above the bottom of
 //                 the wheel placed at its position. Side grip acts at the same height
@@ -35,6 +44,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+#include <BulletDynamics/ConstraintSolver/btContactConstraint.h>
 
 #include "platform/physics/internal/physics_internal.h"
 #include "platform/scene/project.h"
@@ -49,7 +60,33 @@ float Grip(const WheelFrictionCurve& curve) {
     return std::max(curve.extremumValue * curve.stiffness, 0.f);
 }
 
+
+// The forward impulse that brings the contact's forward speed to 0, split over
+// the grounded wheels and capped at ±maxImpulse (Bullet's rolling friction).
+btScalar RollingImpulse(btRigidBody& chassis, btRigidBody& ground, const btVector3& point, const btVector3& dir,
+                        btScalar maxImpulse, int grounded) {
+    const btVector3 rel1 = point - chassis.getCenterOfMassPosition();
+    const btVector3 rel2 = point - ground.getCenterOfMassPosition();
+    const btScalar denom = chassis.computeImpulseDenominator(point, dir) + ground.computeImpulseDenominator(point, dir);
+    if (denom <= 0 || grounded <= 0) {
+        return 0;
+    }
+    const btScalar vrel = dir.dot(chassis.getVelocityInLocalPoint(rel1) - ground.getVelocityInLocalPoint(rel2));
+    return std::clamp(-vrel / denom / static_cast<btScalar>(grounded), -maxImpulse, maxImpulse);
+}
+
 }  // namespace
+
+float WheelFrictionCurve::Grip(float slip) const {
+    slip = std::fabs(slip);
+    float value = extremumValue;
+    if (slip > extremumSlip) {
+        value = slip >= asymptoteSlip ? asymptoteValue
+                                      : extremumValue + (asymptoteValue - extremumValue) * (slip - extremumSlip) /
+                                                            (asymptoteSlip - extremumSlip);
+    }
+    return std::max(value * stiffness, 0.f);
+}
 
 void* WheelGroundCaster::castRay(const btVector3& from, const btVector3& to,
                                  btVehicleRaycasterResult& result) {
@@ -170,6 +207,83 @@ void VehicleAdapter::updateVehicle(btScalar step) {
         const btVector3 forcePoint = frame * (info.m_chassisConnectionPointCS) + up * lift;
         const btVector3 impulse = info.m_raycastInfo.m_contactNormalWS * (s.force * step);
         chassis.applyTorqueImpulse((forcePoint - info.m_raycastInfo.m_contactPointWS).cross(impulse));
+    }
+}
+
+void VehicleAdapter::updateFriction(btScalar step) {
+    btRigidBody& chassis = *getRigidBody();
+    const int n = getNumWheels();
+    int grounded = 0;
+    for (int i = 0; i < n; ++i) {
+        grounded += m_wheelInfo[i].m_raycastInfo.m_groundObject ? 1 : 0;
+    }
+    struct Push {
+        btVector3 axle, forward;
+        btScalar side = 0, drive = 0;
+    };
+    std::vector<Push> pushes(static_cast<size_t>(n));
+    // All impulses come from the velocities before any of them is applied, so
+    // the wheel order does not matter.
+    for (int i = 0; i < n; ++i) {
+        btWheelInfo& info = m_wheelInfo[i];
+        info.m_skidInfo = 1;
+        auto* ground = static_cast<btRigidBody*>(info.m_raycastInfo.m_groundObject);
+        const WheelCollider* w = record.wheels[static_cast<size_t>(i)]->ref.Get();
+        if (!ground || !w) {
+            continue;
+        }
+        Push& p = pushes[static_cast<size_t>(i)];
+        const btVector3& normal = info.m_raycastInfo.m_contactNormalWS;
+        const btVector3& contact = info.m_raycastInfo.m_contactPointWS;
+        p.axle = -info.m_worldTransform.getBasis().getColumn(0);
+        p.axle -= normal * p.axle.dot(normal);
+        if (p.axle.length2() < 1e-12f) {
+            continue;  // the wheel lies flat on the ground: no tyre contact
+        }
+        p.axle.normalize();
+        p.forward = normal.cross(p.axle).normalized();
+
+        resolveSingleBilateral(chassis, contact, *ground, contact, 0, p.axle, p.side, step);
+        const bool braking = info.m_engineForce == 0 && info.m_brake > 0;
+        p.drive = info.m_engineForce != 0
+                      ? info.m_engineForce * step
+                      : RollingImpulse(chassis, *ground, contact, p.forward, info.m_brake, grounded);
+
+        // Side grip first; the drive or brake gets what the friction ellipse leaves.
+        const btVector3 velocity = chassis.getVelocityInLocalPoint(contact - chassis.getCenterOfMassPosition());
+        const btScalar load = std::max(info.m_wheelsSuspensionForce, btScalar(0)) * step;
+        const btScalar sideLimit = w->sidewaysFriction.Grip(velocity.dot(p.axle)) * load;
+        const btScalar forwardLimit = w->forwardFriction.Grip(braking ? velocity.dot(p.forward) : 0.f) * load;
+        btScalar used = 0;
+        if (std::fabs(p.side) > sideLimit) {
+            info.m_skidInfo = sideLimit > 0 ? sideLimit / std::fabs(p.side) : 0;
+            p.side = std::copysign(sideLimit, p.side);
+            used = 1;
+        } else if (sideLimit > 0) {
+            used = p.side / sideLimit;
+        }
+        const btScalar room = forwardLimit * btSqrt(std::max(btScalar(0), 1 - used * used));
+        if (std::fabs(p.drive) > room) {
+            info.m_skidInfo = std::min(info.m_skidInfo, room / std::fabs(p.drive));
+            p.drive = std::copysign(room, p.drive);
+        }
+    }
+
+    const btVector3 up = chassis.getCenterOfMassTransform().getBasis().getColumn(1);
+    for (int i = 0; i < n; ++i) {
+        const btWheelInfo& info = m_wheelInfo[i];
+        const Push& p = pushes[static_cast<size_t>(i)];
+        if (p.drive != 0) {
+            // At the axle: a push at the contact point would pitch the car.
+            chassis.applyImpulse(p.forward * p.drive, info.m_worldTransform.getOrigin() - chassis.getCenterOfMassPosition());
+        }
+        if (p.side != 0) {
+            // At the force point: the roll influence scales the contact's height
+            // above the centre of mass.
+            btVector3 rel = info.m_raycastInfo.m_contactPointWS - chassis.getCenterOfMassPosition();
+            rel -= up * (up.dot(rel) * (1 - info.m_rollInfluence));
+            chassis.applyImpulse(p.axle * p.side, rel);
+        }
     }
 }
 

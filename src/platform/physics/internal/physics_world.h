@@ -193,6 +193,9 @@ private:
     void AddStandalone(ColliderRecord& record);
     void RemoveStandalone(ColliderRecord& record);
     void RemoveBodyFromWorld(BodyRecord& body);
+    // Wakes sleeping dynamic bodies whose bounds touch the box from `from` to `to`
+    // (a collider or kinematic body moved by its transform: old and new bounds).
+    void WakeBodiesIn(btVector3 from, btVector3 to);
     void WriteBack();
     void FindTriggerPairs(std::map<PairKey, PairState>& out);
     void FindCollisionPairs(std::map<PairKey, Collision>& out);

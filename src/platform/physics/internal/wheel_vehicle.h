@@ -39,6 +39,9 @@ public:
     VehicleAdapter(PhysicsWorld& world, BodyRecord& body);
 
     void updateVehicle(btScalar step) override;
+    // Tyre forces of one step (see wheel_vehicle.cpp): grip from the whole
+    // friction curves, drive and brake pushed at the axle.
+    void updateFriction(btScalar step) override;
 
     const WheelState& State(int wheel) const { return states[static_cast<size_t>(wheel)]; }
     void WheelPose(int wheel, Vector3& position, Quaternion& rotation);
