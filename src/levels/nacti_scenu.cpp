@@ -1,5 +1,7 @@
 #include "levels/nacti_scenu.h"
 
+#include "levels/level_system.h"
+
 #include "platform/input/device.h"
 #include "platform/core/format.h"
 #include "platform/core/log.h"
@@ -13,6 +15,17 @@ namespace pondhop {
 namespace {
 constexpr const char* kSoucasna = "<current>";
 constexpr const char* kAutomaticky = "<automatic>";
+constexpr const char* kLevel = "<level>";
+
+// "<level>" stands for the registry's current level ("Menu" without a registry).
+std::string Cil(const std::string& jmeno) {
+    if (jmeno != kLevel) {
+        return jmeno;
+    }
+    LevelSystem* ls = LevelSystem::instance.Get();
+    const LevelSystem::Level* l = ls ? ls->SoucasnyLevel() : nullptr;
+    return l ? l->jmeno : "Menu";
+}
 
 void NahradSoucasnou(std::vector<std::string>& seznam) {
     for (std::string& jmeno : seznam) {
@@ -153,8 +166,9 @@ void NactiScenu::Nacti() {
         }
     }
     for (const std::string& jmeno : scenaNactena) {
-        pf::Log("Nacitam scenu: " + jmeno);
-        pf::SceneManager::LoadScene(jmeno);
+        const std::string cil = Cil(jmeno);
+        pf::Log("Nacitam scenu: " + cil);
+        pf::SceneManager::LoadScene(cil);
     }
     for (const std::string& jmeno : scenaPridana) {
         pf::Log("Pridavam scenu: " + jmeno);
