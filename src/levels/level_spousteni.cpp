@@ -175,6 +175,7 @@ void LevelSpousteni::NactiLevel(const std::string& jmeno) {
         pf::Log("<color=red>LS: scena " + scena + " neni v seznamu scen, nenacitam</color>");
         return;
     }
+    pf::Log("LS: Nacitam scenu " + scena);
     pf::SceneManager::LoadScene(scena);
 }
 
