@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "commands.h"
+#include "levels/kontrola_levelu.h"
 #include "platform/scene/project.h"
 #include "platform/scene/scene_file.h"
 #include "platform/core/type_registry.h"
@@ -19,6 +20,7 @@ int RunCheckScenes(const Options& o) {
     }
     pf::SetCurrentProject(&*project);
     int failed = 0;
+    KontrolaLevelu levely;
     for (size_t i = 0; i < project->buildList.size(); ++i) {
         const auto& entry = project->buildList[i];
         auto build = pf::BuildSceneFile(*project, entry.file, entry.name, static_cast<int>(i));
@@ -27,7 +29,20 @@ int RunCheckScenes(const Options& o) {
             for (const auto& e : build.errors) {
                 std::cerr << e << "\n";
             }
+        } else {
+            levely.Pridej(*build.scene);
         }
+    }
+    std::vector<std::string> levelChyby;
+    std::vector<std::string> levelVarovani;
+    levely.Vyhodnot([&](const std::string& jmeno) { return project->BuildIndex(jmeno) >= 0; }, levelChyby,
+                    levelVarovani);
+    failed += static_cast<int>(levelChyby.size());
+    for (const auto& e : levelChyby) {
+        std::cerr << e << "\n";
+    }
+    for (const auto& w : levelVarovani) {
+        std::cout << w << "\n";
     }
     // Templates no scene uses yet are checked too.
     std::error_code ec;
