@@ -59,7 +59,8 @@ void NactiScenu::Reflect(pf::Fields<NactiScenu>& f) {
 }
 
 void NactiScenu::Bind(pf::Methods<NactiScenu>& m) {
-    m.Add("Proved", static_cast<void (NactiScenu::*)()>(&NactiScenu::Proved));
+    m.Add("Proved", static_cast<void (NactiScenu::*)()>(&NactiScenu::Proved))
+        .Add("Proved", static_cast<void (NactiScenu::*)(const std::string&)>(&NactiScenu::Proved));
 }
 
 void NactiScenu::OnCreate() {
