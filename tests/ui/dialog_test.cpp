@@ -43,14 +43,15 @@ protected:
 
     // The dialog service (kept across loads) with an event system and the
     // control scheme, booted into `scena` ("Menu" or "InitVR").
-    void Spust(const std::string& scena = "Menu") {
+    void Spust(const std::string& scena = "Menu", const std::string& dalsi = "") {
         content.WriteProject({"Init", scena});
         content.WriteScene("Init", "[]");
         content.WriteScene(scena, R"([
           {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
           {"name": "Ovladani", "components": [{"type": "KonfigurujJoystickyNastaveni"}]},
           {"name": "Tlacitko", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]},
-          {"name": "Dialogy", "components": [{"type": "RectTransform"}, {"type": "Canvas"}, {"type": "DialogManager"}]}])");
+          {"name": "Dialogy", "components": [{"type": "RectTransform"}, {"type": "Canvas"}, {"type": "DialogManager"}]})" +
+                                     dalsi + "]");
         scenario.reset();
         DialogOkno::muzuDalsiDialog = true;
         scenario = std::make_unique<pondhop::test::Scenario>(content.Dir());
@@ -209,6 +210,19 @@ TEST_F(DialogTest, InVrTheMessageFontIsSeventyPercentOutsideTheBootScenes) {
         EXPECT_EQ(okno->dialogText->fontSize, velikost) << scena;
         EXPECT_FLOAT_EQ(okno->rectTransform->AnchoredPosition3D().z, -1.f) << "no VR camera: 1 unit nearer";
     }
+}
+
+TEST_F(DialogTest, InVrAWindowStandsBetweenTheSelectedControlAndTheCameraFacingIt) {
+    pondhop::VR_System::vr = pondhop::VR_System::VR::OculusGo;
+    Spust("Menu", R"(, {"name": "VR Kamera", "transform": {"position": [0, 0, -10]}, "components": [{"type": "VR_Kamera"}]})");
+    pf::GameObject* tlacitko = pf::Find("/Tlacitko");
+    tlacitko->GetTransform().SetPosition({0.f, 0.f, 0.f});
+    pf::EventSystem::Current()->SetSelectedGameObject(tlacitko);
+    pf::Ref<DialogOkno> okno = Dm().ZobrazDialog("VR");
+    const pf::Vector3 p = okno->GetTransform().Position();
+    EXPECT_NEAR(p.z, -2.f, 1e-4f) << "a fifth of the way to the camera";
+    const pf::Vector3 dopredu = okno->GetTransform().Forward();
+    EXPECT_NEAR(dopredu.z, 1.f, 1e-4f) << "turned from the camera by 180 degrees, so its face reads towards it";
 }
 
 TEST_F(DialogTest, OkWithoutACallbackShowsNothingAndACallbackIntoADestroyedComponentDoesNothing) {
