@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "platform/core/object.h"
 #include "platform/input/device.h"
+#include "platform/prefs/prefs.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/ui_widgets.h"
 #include "support/game_types_once.h"
@@ -101,6 +103,35 @@ TEST(MenuTexts, EveryShownTextHasATranslationInEveryLanguage) {
         }
         EXPECT_GT(prelozenych, 0) << scena;
     }
+}
+
+// With every level completed the menu shows the total time, its words in
+// the current language.
+TEST(MenuTexts, TheTotalTimeReadsInTheCurrentLanguage) {
+    pondhop::test::RegisterGameTypesOnce();
+    pf::DeviceProfile zarizeni = *pf::DeviceProfile::ByName("desktop");
+    zarizeni.language = pf::SystemLanguage::Czech;
+    pf::SetDevice(zarizeni);
+    std::unique_ptr<pf::PrefDatabase> prefs = pf::PrefDatabase::OpenInMemory();
+    pf::SetCurrentPrefs(prefs.get());
+    for (int i = 1; i <= 6; ++i) {
+        const std::string klic = "level_0" + std::to_string(i);
+        pf::SecurePrefs().SetInt(klic, 1);
+        pf::SecurePrefs().SetFloat(klic + "_skore", 20.f);
+    }
+    {
+        pondhop::test::Scenario s(kContent);
+        ASSERT_TRUE(s.Boot("Menu"));
+        s.Step(4);
+        ASSERT_EQ(pf::SceneManager::ActiveSceneName(), "Menu");
+        const pf::Transform* celkem = pf::Find("/Canvas")->GetTransform().Find("Levely Panel/Celkovy Cas");
+        ASSERT_NE(celkem, nullptr);
+        const std::string text = celkem->GetGameObject().GetComponent<pf::Text>()->text;
+        EXPECT_NE(text.find("CELKOVY CAS JE"), std::string::npos) << text;
+        EXPECT_NE(text.find(">120<"), std::string::npos) << text;
+        EXPECT_NE(text.find("SEKUND"), std::string::npos) << text;
+    }
+    pf::SetCurrentPrefs(nullptr);
 }
 
 }  // namespace
