@@ -104,7 +104,12 @@ void LevelSpousteni::Proved() {
         return;
     }
     if (casNacteni >= kNejmensiZpozdeni) {
-        StartRoutine(ProvedSeZpozdenim());
+        // A second press during the delay would launch again (and, after the
+        // first launch's story, the level itself).
+        if (!ceka) {
+            ceka = true;
+            StartRoutine(ProvedSeZpozdenim());
+        }
     } else {
         ProvedAkci();
     }
@@ -112,6 +117,7 @@ void LevelSpousteni::Proved() {
 
 pf::Routine LevelSpousteni::ProvedSeZpozdenim() {
     co_await pf::WaitRealSeconds{casNacteni};
+    ceka = false;
     ProvedAkci();
 }
 

@@ -91,6 +91,8 @@ private:
     pf::Routine ProvedSeZpozdenim();
     void NactiLevel(const std::string& jmeno);
     void ZobrazOdznak(const pf::AssetRef& textura, float velikost, pf::Vector2 pozice);
+
+    bool ceka = false;  // a delayed action is pending
 };
 
 inline constexpr pf::EnumEntry<LevelSpousteni::Akce> kAkceSpousteniNames[] = {

@@ -139,11 +139,15 @@ TEST_F(LevelSpousteniTest, TheDelayCountsRealTimeWhilePaused) {
     Spust("Init");
     OtevriMenu();
     pf::Time::SetTimeScale(0.f);
+    pf::LogCapture log;
     Tlacitko(0).Proved();
-    scenario->StepSeconds(0.4);
+    scenario->StepSeconds(0.2);
+    Tlacitko(0).Proved();  // pressed again while waiting
+    scenario->StepSeconds(0.2);
     EXPECT_EQ(Aktivni(), "Menu");
     scenario->StepSeconds(0.2);
     EXPECT_EQ(Aktivni(), "Platform_01") << "half a second of real time while paused";
+    EXPECT_EQ(log.Count("LS Nastavuji soucasny level"), 1) << "one launch for two presses";
 }
 
 TEST_F(LevelSpousteniTest, BadgesStarsResultsAndNamesShowTheStoredProgress) {
