@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "commands.h"
+#include "levels/kontrola_levelu.h"
 #include "platform/core/json_file.h"
 #include "platform/render/animator.h"
 #include "platform/scene/project.h"
@@ -50,6 +51,7 @@ int RunCheckScenes(const Options& o) {
     }
     pf::SetCurrentProject(&*project);
     int failed = 0;
+    KontrolaLevelu levely;
     for (size_t i = 0; i < project->buildList.size(); ++i) {
         const auto& entry = project->buildList[i];
         auto build = pf::BuildSceneFile(*project, entry.file, entry.name, static_cast<int>(i));
@@ -60,6 +62,7 @@ int RunCheckScenes(const Options& o) {
             }
             continue;
         }
+        levely.Pridej(*build.scene);
         // The navigation the scene would bake: links must land on its mesh.
         const std::vector<std::string> navigation = pf::CheckNavigation(build.scene->roots);
         if (!navigation.empty()) {
@@ -68,6 +71,14 @@ int RunCheckScenes(const Options& o) {
                 std::cerr << "scene error: " << entry.file << ": " << e << "\n";
             }
         }
+    }
+    std::vector<std::string> levelChyby;
+    std::vector<std::string> levelVarovani;
+    levely.Vyhodnot([&](const std::string& jmeno) { return project->BuildIndex(jmeno) >= 0; }, levelChyby,
+                    levelVarovani);
+    failed += Report(levelChyby) > 0 ? static_cast<int>(levelChyby.size()) : 0;
+    for (const auto& w : levelVarovani) {
+        std::cout << w << "\n";
     }
     // Templates no scene uses yet are checked too, and every animator
     // controller (a scene only names them; they are read when first played).

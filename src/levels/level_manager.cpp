@@ -13,6 +13,7 @@
 #include "services/reklama_reward_manager.h"
 #include "ui/dialog_manager.h"
 #include "ui/gui_lokalizace_manager.h"
+#include "ui/gui_lokalizace_text.h"
 #include "ui/panel_manager.h"
 #include "vr/vr_system.h"
 
@@ -73,7 +74,9 @@ void LevelManager::TextMenu::Reflect(pf::Fields<TextMenu>& f) {
         .Add("barvaPrePostFixu", &TextMenu::barvaPrePostFixu)
         .Add("napisPrefix", &TextMenu::napisPrefix)
         .Add("napisPostfix", &TextMenu::napisPostfix)
-        .Add("barvaSkore", &TextMenu::barvaSkore);
+        .Add("barvaSkore", &TextMenu::barvaSkore)
+        .Add("lokalizacePrefix", &TextMenu::lokalizacePrefix)
+        .Add("lokalizacePostfix", &TextMenu::lokalizacePostfix);
 }
 
 void LevelManager::LevelySplneny::Reflect(pf::Fields<LevelySplneny>& f) {
@@ -207,9 +210,13 @@ void LevelManager::Prepocitej(bool reset) {
     pf::Text* text = textMenu.aktivni ? textMenu.textCelkoveSkore.Get() : nullptr;
     if (vseSplneno) {
         if (text) {
-            text->text = "<color=" + textMenu.barvaPrePostFixu + ">" + textMenu.napisPrefix + "</color> <color=" +
+            const std::string prefix =
+                NejlepsiSkoreManager::Lokalizace(textMenu.napisPrefix, textMenu.lokalizacePrefix.Get());
+            const std::string postfix =
+                NejlepsiSkoreManager::Lokalizace(textMenu.napisPostfix, textMenu.lokalizacePostfix.Get());
+            text->text = "<color=" + textMenu.barvaPrePostFixu + ">" + prefix + "</color> <color=" +
                          textMenu.barvaSkore + ">" + std::to_string(pf::TruncateToInt(celkoveSkore)) +
-                         "</color> <color=" + textMenu.barvaPrePostFixu + ">" + textMenu.napisPostfix + "</color>";
+                         "</color> <color=" + textMenu.barvaPrePostFixu + ">" + postfix + "</color>";
         }
         VseSplnenoZobraz();
         pf::Log("LM: Vsechny levely dohrany");

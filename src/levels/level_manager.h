@@ -28,6 +28,8 @@
 
 namespace pondhop {
 
+class GUILokalizaceText;
+
 class LevelManager : public pf::Component, public pf::Singleton<LevelManager> {
 public:
     enum class TypPromenne : int32_t { Int = 0, Float = 1 };
@@ -60,6 +62,9 @@ public:
         std::string napisPrefix = "TOTAL TIME IS";
         std::string napisPostfix = "SECONDS";
         std::string barvaSkore = "#FFFFFF";
+        // Translators of the prefix and postfix (each may be empty: the text as written).
+        pf::Ref<GUILokalizaceText> lokalizacePrefix;
+        pf::Ref<GUILokalizaceText> lokalizacePostfix;
         static void Reflect(pf::Fields<TextMenu>& f);
     };
     struct LevelySplneny {

@@ -1,5 +1,7 @@
 #include "levels/nacti_scenu.h"
 
+#include "levels/level_system.h"
+
 #include "platform/input/device.h"
 #include "platform/core/format.h"
 #include "platform/core/log.h"
@@ -13,6 +15,17 @@ namespace pondhop {
 namespace {
 constexpr const char* kSoucasna = "<current>";
 constexpr const char* kAutomaticky = "<automatic>";
+constexpr const char* kLevel = "<level>";
+
+// "<level>" stands for the registry's current level ("Menu" without a registry).
+std::string Cil(const std::string& jmeno) {
+    if (jmeno != kLevel) {
+        return jmeno;
+    }
+    LevelSystem* ls = LevelSystem::instance.Get();
+    const LevelSystem::Level* l = ls ? ls->SoucasnyLevel() : nullptr;
+    return l ? l->jmeno : "Menu";
+}
 
 void NahradSoucasnou(std::vector<std::string>& seznam) {
     for (std::string& jmeno : seznam) {
@@ -46,7 +59,8 @@ void NactiScenu::Reflect(pf::Fields<NactiScenu>& f) {
 }
 
 void NactiScenu::Bind(pf::Methods<NactiScenu>& m) {
-    m.Add("Proved", static_cast<void (NactiScenu::*)()>(&NactiScenu::Proved));
+    m.Add("Proved", static_cast<void (NactiScenu::*)()>(&NactiScenu::Proved))
+        .Add("Proved", static_cast<void (NactiScenu::*)(const std::string&)>(&NactiScenu::Proved));
 }
 
 void NactiScenu::OnCreate() {
@@ -153,12 +167,13 @@ void NactiScenu::Nacti() {
         }
     }
     for (const std::string& jmeno : scenaNactena) {
-        pf::Log("Nacitam scenu: " + jmeno);
-        if (!pf::SceneManager::LoadScene(jmeno)) {
+        const std::string cil = Cil(jmeno);
+        pf::Log("Nacitam scenu: " + cil);
+        if (!pf::SceneManager::LoadScene(cil)) {
             // The list is a chain (boot scenes, then the scene itself): going on
             // past a broken link would reload this scene, and with it this
             // loader, for ever.
-            pf::Log("<color=red>NactiScenu: " + Name() + ": scene \"" + jmeno +
+            pf::Log("<color=red>NactiScenu: " + Name() + ": scene \"" + cil +
                     "\" failed to load, the rest of the list is skipped</color>");
             return;
         }

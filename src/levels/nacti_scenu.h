@@ -8,7 +8,8 @@
 // real time.
 //
 // "<current>" in the lists stands for the active scene's name (replaced at
-// the first run and kept); "<automatic>" as the once-per-run key asks for a
+// the first run and kept); "<level>" in `scenaNactena` for the level
+// registry's current level at each load; "<automatic>" as the once-per-run key asks for a
 // key made from the lists, the searched object, this object's name and the
 // active scene. Loads take effect at the end of the frame, in request order.
 //

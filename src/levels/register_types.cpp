@@ -9,6 +9,7 @@
 #include "levels/nacti_scenu.h"
 #include "levels/nacti_scenu_init.h"
 #include "levels/system_manager.h"
+#include "levels/typ_levelu_ikonka.h"
 #include "platform/core/type_registry.h"
 
 namespace pondhop {
@@ -19,6 +20,7 @@ void RegisterLevelComponents(pf::TypeRegistry& r) {
     r.Register<MetodyManager>("MetodyManager");
     r.Register<LevelManager>("LevelManager");
     r.Register<LevelSpousteni>("LevelSpousteni");
+    r.Register<TypLeveluIkonka>("TypLeveluIkonka");
     r.Register<NactiScenu>("NactiScenu");
     r.Register<NactiScenuInit>("NactiScenuInit");
     r.Register<SystemManager>("SystemManager");

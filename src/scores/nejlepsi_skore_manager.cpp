@@ -6,6 +6,7 @@
 #include "platform/scene/scene.h"
 #include "levels/level_system.h"
 #include "ui/gui_zvetsuj_hodnotu.h"
+#include "ui/gui_lokalizace_text.h"
 
 namespace pondhop {
 
@@ -28,7 +29,7 @@ void NejlepsiSkoreManager::Uloziste::Reflect(pf::Fields<Uloziste>& f) {
 }
 
 void NejlepsiSkoreManager::Hra::Reflect(pf::Fields<Hra>& f) {
-    f.Add("napis", &Hra::napis).Add("text", &Hra::text);
+    f.Add("napis", &Hra::napis).Add("text", &Hra::text).Add("lokalizace", &Hra::lokalizace);
 }
 
 void NejlepsiSkoreManager::DohranoNejlepsi::Reflect(pf::Fields<DohranoNejlepsi>& f) {
@@ -38,7 +39,14 @@ void NejlepsiSkoreManager::DohranoNejlepsi::Reflect(pf::Fields<DohranoNejlepsi>&
         .Add("napis", &DohranoNejlepsi::napis)
         .Add("barvaHodnoty", &DohranoNejlepsi::barvaHodnoty)
         .Add("zadne", &DohranoNejlepsi::zadne)
-        .Add("prekonano", &DohranoNejlepsi::prekonano);
+        .Add("prekonano", &DohranoNejlepsi::prekonano)
+        .Add("lokalizace", &DohranoNejlepsi::lokalizace);
+}
+
+void NejlepsiSkoreManager::LokalizaceDohrano::Reflect(pf::Fields<LokalizaceDohrano>& f) {
+    f.Add("napis", &LokalizaceDohrano::napis)
+        .Add("zadne", &LokalizaceDohrano::zadne)
+        .Add("prekonano", &LokalizaceDohrano::prekonano);
 }
 
 void NejlepsiSkoreManager::NejlepsiSkore::Reflect(pf::Fields<NejlepsiSkore>& f) {
@@ -46,7 +54,10 @@ void NejlepsiSkoreManager::NejlepsiSkore::Reflect(pf::Fields<NejlepsiSkore>& f) 
 }
 
 void NejlepsiSkoreManager::DohranoSoucasne::Reflect(pf::Fields<DohranoSoucasne>& f) {
-    f.Add("napis", &DohranoSoucasne::napis).Add("text", &DohranoSoucasne::text).Add("zvetsuj", &DohranoSoucasne::zvetsuj);
+    f.Add("napis", &DohranoSoucasne::napis)
+        .Add("text", &DohranoSoucasne::text)
+        .Add("lokalizace", &DohranoSoucasne::lokalizace)
+        .Add("zvetsuj", &DohranoSoucasne::zvetsuj);
 }
 
 void NejlepsiSkoreManager::SoucasneSkore::Reflect(pf::Fields<SoucasneSkore>& f) {
@@ -82,7 +93,7 @@ void NejlepsiSkoreManager::OnCreate() {
 void NejlepsiSkoreManager::OnStart() {
     if (pf::Text* hra = nejlepsiSkore.hra.text.Get()) {
         hra->text =
-            nejlepsiSkoreHodnota > 0.f ? Radky(nejlepsiSkore.hra.napis) + Hodnota(nejlepsiSkoreHodnota) : "";
+            nejlepsiSkoreHodnota > 0.f ? Radky(Lokalizace(nejlepsiSkore.hra.napis, nejlepsiSkore.hra.lokalizace.Get())) + Hodnota(nejlepsiSkoreHodnota) : "";
     }
     if (nejlepsiSkore.dohrano.autoNacti) {
         VypisNejlepsiSkore();
@@ -99,23 +110,24 @@ float NejlepsiSkoreManager::VratNejlepsiSkore() const {
 bool NejlepsiSkoreManager::ZapisNejlepsiSkore(float skore) {
     if (pf::Text* soucasne = soucasneSkore.dohrano.text.Get()) {
         soucasne->text =
-            Radky(soucasneSkore.dohrano.napis) + Hodnota(Zaokrouhli(skore, nastaveni.desetinnychMist));
+            Radky(Lokalizace(soucasneSkore.dohrano.napis, soucasneSkore.dohrano.lokalizace.Get())) +
+            Hodnota(Zaokrouhli(skore, nastaveni.desetinnychMist));
     } else if (GUIZvetsujHodnotu* zvetsuj = soucasneSkore.dohrano.zvetsuj.Get()) {
         // The widget puts its own value after the label, so "<br>" is left for it.
-        zvetsuj->textCisla = soucasneSkore.dohrano.napis;
+        zvetsuj->textCisla = Lokalizace(soucasneSkore.dohrano.napis, soucasneSkore.dohrano.lokalizace.Get());
         zvetsuj->cislo = static_cast<float>(pf::TruncateToInt(Zaokrouhli(skore, nastaveni.desetinnychMist)));
     }
     const float nejlepsi = VratNejlepsiSkore();
     const bool lepsi = (nastaveni.typ == NejlepsiSkoreTyp::VetsiJeLepsi && skore > nejlepsi) ||
                        (nastaveni.typ == NejlepsiSkoreTyp::MensiJeLepsi && skore < nejlepsi);
     if (nejlepsi == 0.f) {
-        ZapisDohrano(Radky(nejlepsiSkore.dohrano.zadne));
+        ZapisDohrano(Radky(Lokalizace(nejlepsiSkore.dohrano.zadne, nejlepsiSkore.dohrano.lokalizace.zadne.Get())));
         NastavNejlepsiSkore(skore);
         pf::Log("NSM: zadny predchozi rekord");
         return false;
     }
     if (lepsi) {
-        ZapisDohrano(Radky(nejlepsiSkore.dohrano.prekonano));
+        ZapisDohrano(Radky(Lokalizace(nejlepsiSkore.dohrano.prekonano, nejlepsiSkore.dohrano.lokalizace.prekonano.Get())));
         NastavNejlepsiSkore(skore);
         pf::Log("NSM: padl novy rekord");
         return true;
@@ -170,8 +182,12 @@ void NejlepsiSkoreManager::NastavNejlepsiSkore(float skore) {
 std::string NejlepsiSkoreManager::VratFormatovaneNejlepsiSkore(float skore) const {
     const std::string& barva = nejlepsiSkore.dohrano.barvaHodnoty;
     const std::string hodnota = Hodnota(skore);
-    return Radky(nejlepsiSkore.dohrano.napis) +
+    return Radky(Lokalizace(nejlepsiSkore.dohrano.napis, nejlepsiSkore.dohrano.lokalizace.napis.Get())) +
            (barva.empty() ? hodnota : "<color=" + barva + ">" + hodnota + "</color>");
+}
+
+std::string NejlepsiSkoreManager::Lokalizace(const std::string& text, const GUILokalizaceText* lokalizace) {
+    return lokalizace ? lokalizace->VratLokalizaci(text) : text;
 }
 
 float NejlepsiSkoreManager::Zaokrouhli(float hodnota, int pocetMist) {

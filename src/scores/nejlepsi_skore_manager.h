@@ -17,9 +17,11 @@
 #include "platform/core/type_registry.h"
 #include "platform/ui/ui_widgets.h"
 
+
 namespace pondhop {
 
 class GUIZvetsujHodnotu;
+class GUILokalizaceText;
 
 enum class NejlepsiSkoreTyp : int32_t { VetsiJeLepsi = 0, MensiJeLepsi = 1 };
 inline constexpr pf::EnumEntry<NejlepsiSkoreTyp> kNejlepsiSkoreTypNames[] = {
@@ -61,7 +63,15 @@ public:
     struct Hra {
         std::string napis = "YOUR BEST<br>";  // label before the value
         pf::Ref<pf::Text> text;
+        pf::Ref<GUILokalizaceText> lokalizace;  // translator of `napis`
         static void Reflect(pf::Fields<Hra>& f);
+    };
+    // Translators of the end-screen messages (each may be empty).
+    struct LokalizaceDohrano {
+        pf::Ref<GUILokalizaceText> napis;
+        pf::Ref<GUILokalizaceText> zadne;
+        pf::Ref<GUILokalizaceText> prekonano;
+        static void Reflect(pf::Fields<LokalizaceDohrano>& f);
     };
     // The best score and the messages on the end screen.
     struct DohranoNejlepsi {
@@ -72,6 +82,7 @@ public:
         std::string barvaHodnoty;                      // rich-text colour of the value; "" = no colour tag
         std::string zadne = "NO BEST";                 // there was no best before
         std::string prekonano = "NEW BEST SCORE<br>";  // the best was beaten (no value follows)
+        LokalizaceDohrano lokalizace;
         static void Reflect(pf::Fields<DohranoNejlepsi>& f);
     };
     struct NejlepsiSkore {
@@ -86,6 +97,7 @@ public:
         // Without `text`: a counting number gets `napis` as its label and the
         // rounded score, truncated to a whole number, as its target.
         pf::Ref<GUIZvetsujHodnotu> zvetsuj;
+        pf::Ref<GUILokalizaceText> lokalizace;  // translator of `napis`
         static void Reflect(pf::Fields<DohranoSoucasne>& f);
     };
     struct SoucasneSkore {
@@ -124,6 +136,8 @@ public:
     // The end-screen label followed by `skore` with the kept places, coloured
     // by `barvaHodnoty` when that is set.
     std::string VratFormatovaneNejlepsiSkore(float skore) const;
+    // `text` translated by `lokalizace`, or `text` itself without a translator.
+    static std::string Lokalizace(const std::string& text, const GUILokalizaceText* lokalizace);
     // Half to even, `pocetMist` places (0..20).
     static float Zaokrouhli(float hodnota, int pocetMist);
 

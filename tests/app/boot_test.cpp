@@ -41,7 +41,7 @@ TEST_F(BootTest, WithoutASceneTheBootSceneReachesTheMenuTwoFramesAfterTheDecisio
     EXPECT_EQ(tri.output.find("Nacitam scenu: "), std::string::npos) << tri.output;
 
     const RunResult stav = RunPondhop("prefs list --secure" + DataDir());
-    EXPECT_NE(stav.output.find("Level_01\tint\t-1"), std::string::npos) << stav.output;
+    EXPECT_NE(stav.output.find("level_01\tint\t-1"), std::string::npos) << stav.output;
 }
 
 TEST_F(BootTest, ALevelOpenedOnItsOwnLoadsTheStandInsAndItselfThenPlays) {

@@ -8,6 +8,7 @@
 #include "levels/level_system.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace pondhop::test {
 namespace {
@@ -185,6 +186,39 @@ TEST_F(SceneLoadingTest, ASceneOpenedOnItsOwnLoadsTheStandInsAndItselfWithoutLoo
     EXPECT_FALSE(NactiScenuInit::init);
     ASSERT_NE(LevelSystem::instance.Get(), nullptr);
     EXPECT_EQ(LevelSystem::instance->SoucasnyLevel()->jmeno, "Level");
+}
+
+}  // namespace
+}  // namespace pondhop::test
+
+namespace pondhop::test {
+namespace {
+
+// A button's action may name the scene: the one-argument Proved replaces the
+// list; the plain Proved keeps it; "<level>" is the registry's current level.
+TEST_F(SceneLoadingTest, AnActionLoadsTheSceneItNamesAndLevelMeansTheCurrentLevel) {
+    struct Pripad {
+        std::string akce;
+        std::string cil;
+    };
+    const Pripad pripady[] = {
+        {R"({"target": "@loader#NactiScenu", "method": "Proved", "args": ["B"]})", "B"},
+        {R"({"target": "@loader#NactiScenu", "method": "Proved"})", "Menu"},
+        {R"({"target": "@loader#NactiScenu", "method": "Proved", "args": ["<level>"]})", "B"},
+    };
+    for (const Pripad& p : pripady) {
+        NovyBeh();
+        ZapisBoot();
+        content.WriteScene("A", R"([{"name": "LevelSystem", "components": [{"type": "LevelSystem", "settings": {"level": [
+            {"jmeno": "A", "EPP": "a"}, {"jmeno": "B", "EPP": "b"}]}}]},
+          {"id": "loader", "name": "Loader", "components": [{"type": "NactiScenu", "settings": {"scenaNactena": ["Menu"]}}]},
+          {"name": "Tlacitko", "components": [{"type": "Button", "settings": {"onClick": [)" + p.akce + "]}}]}]");
+        Spust("A");
+        LevelSystem::instance->SetSoucasnyLevelIndex(1);
+        pf::Find("Tlacitko")->GetComponent<pf::Button>()->Click();
+        scenario->Step();
+        EXPECT_EQ(Aktivni(), p.cil) << p.akce;
+    }
 }
 
 }  // namespace

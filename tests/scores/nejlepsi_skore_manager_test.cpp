@@ -12,6 +12,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui_widgets.h"
 #include "scores/nejlepsi_skore_manager.h"
+#include "ui/gui_lokalizace_manager.h"
 #include "ui/gui_zvetsuj_hodnotu.h"
 #include "support/game_types_once.h"
 #include "support/scenario.h"
@@ -288,3 +289,36 @@ TEST_F(NejlepsiSkoreTest, WithoutATextTheCountingNumberGetsTheLabelAndTheWholeSc
     EXPECT_EQ(cislo->cislo, 38.f) << "rounded to two places (38.00), then truncated";
     EXPECT_FLOAT_EQ(pf::SecurePrefs().GetFloat("k"), 37.996f);
 }
+
+namespace {
+
+// The end-screen texts in the current language through their translators;
+// without a translator the text stays as the scene gives it.
+TEST_F(NejlepsiSkoreTest, EndScreenTextsShowInTheCurrentLanguage) {
+    const int32_t predtim = pondhop::GUILokalizaceManager::soucasnyJazyk;
+    pondhop::GUILokalizaceManager::soucasnyJazyk = 7;  // Czech
+    content.WriteProject({"Init", "Uroven"});
+    content.WriteScene("Init", "[]");
+    content.WriteScene("Uroven", R"([
+      {"name": "Level", "components": [{"type": "NejlepsiSkoreManager", "settings": {
+         "nastaveni": {"typ": "MensiJeLepsi", "desetinnychMist": 2}, "uloziste": {"klic": "k"},
+         "nejlepsiSkore": {"dohrano": {"text": "@nejlepsi#Text", "lokalizace": {"zadne": "@trZadne#GUILokalizaceText"}}},
+         "soucasneSkore": {"dohrano": {"text": "@soucasne#Text", "napis": "SKORE ",
+                                       "lokalizace": "@trSoucasne#GUILokalizaceText"}}}}]},
+      {"id": "trZadne", "name": "Preklad Zadne", "components": [{"type": "GUILokalizaceText", "settings": {"autoProved": false,
+         "lokalizace": [{"jazyk": [7], "lokalizovanyText": "ZADNY REKORD"}]}}]},
+      {"id": "trSoucasne", "name": "Preklad Soucasne", "components": [{"type": "GUILokalizaceText", "settings": {"autoProved": false,
+         "lokalizace": [{"jazyk": [32], "lokalizovanyText": "TVOJE SKORE "}]}}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+         {"id": "soucasne", "name": "Soucasne", "components": [{"type": "Text"}]},
+         {"id": "nejlepsi", "name": "Nejlepsi", "components": [{"type": "Text"}]}]}])");
+    scenario = std::make_unique<pondhop::test::Scenario>(content.Dir());
+    ASSERT_TRUE(scenario->Boot("Uroven"));
+    scenario->Step();
+    EXPECT_FALSE(Nsm().ZapisNejlepsiSkore(12.5f));
+    EXPECT_EQ(Text("Nejlepsi"), "ZADNY REKORD");
+    EXPECT_EQ(Text("Soucasne"), "SKORE 12.50") << "no Czech entry: the scene's label";
+    pondhop::GUILokalizaceManager::soucasnyJazyk = predtim;
+}
+
+}  // namespace

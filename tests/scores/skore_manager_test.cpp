@@ -249,7 +249,7 @@ TEST_F(SkoreManagerTest, WithoutASignInTheSubmissionGivesUpAfterTenSeconds) {
     EXPECT_TRUE(log.Contains("SM: Nemohl jsem se dlouho prihlasit, prerusuji posilani skore ..."));
     EXPECT_TRUE(T(0).skorePoslano);
     EXPECT_EQ(pf::Prefs().GetInt("k_odesli"), 1);
-    EXPECT_EQ(HerniSluzbyManager::instance->JmenoHrace(), "PLAYER");
+    EXPECT_EQ(HerniSluzbyManager::instance->JmenoHrace(), "Player");
 }
 
 TEST_F(SkoreManagerTest, ASceneLoadStartsEveryTableUnsentAgain) {

@@ -153,7 +153,7 @@ TEST_F(ReklamaTest, WithTheSwitchOffAndNoNetworks) {
     pf::LogCapture log;
     Rrm().ZobrazRewardReklamu();
     EXPECT_TRUE(log.Contains("ReklamaRewardManager: Zadna reward reklama neni dostupna"));
-    EXPECT_TRUE(log.Contains("DialogManager: NO VIDEO IS AVAILABLE\nTRY IT LATER"));
+    EXPECT_TRUE(log.Contains("DialogManager: <color=red>REWARD IS NOT AVAILABLE</color> NOW, TRY IT LATER"));
     EXPECT_EQ(Odmeny(), 0);
     pf::Find("/Tlacitko")->GetComponent<ReklamaRewardTlacitko>()->Proved();
     EXPECT_EQ(Odmeny(), 1) << "an empty list grants directly from the button";

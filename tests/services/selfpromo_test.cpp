@@ -162,7 +162,7 @@ TEST_F(SelfPromoTest, IconsFollowTheFeedOrderWhateverOrderThePicturesArriveIn) {
     Spust(server);
     pf::LogCapture log;
     Spm().Proved();
-    EXPECT_EQ(pf::Find("/Selfpromo Panel/Nacitani")->GetComponent<pf::Text>()->text, "LOADING...");
+    EXPECT_EQ(pf::Find("/Selfpromo Panel/Nacitani")->GetComponent<pf::Text>()->text, "LOADING");
     EXPECT_FALSE(Koren("Menu Panel")->GetTransform().Find("Logo")->GetGameObject().ActiveSelf());
     Cekej([] { return Spm().jakouIkonkuVyrabim == SelfPromoManager::pocetPolozek && SelfPromoManager::dataNactena; });
     EXPECT_TRUE(log.Contains("SelfPromo: Nacteno"));
@@ -301,7 +301,7 @@ TEST_F(SelfPromoTest, AFailedFeedShowsTheServerTextAndAPressRetries) {
     Cekej([&server] { return server.Count("/selfpromo/selfpromo.txt") >= 1 && !SelfPromoManager::nacitamData; });
     EXPECT_EQ(server.Count("/selfpromo/selfpromo.txt"), 1);
     EXPECT_EQ(pf::Find("/Selfpromo Panel/Nacitani")->GetComponent<pf::Text>()->text,
-              "SERVER IS UNAVAILABLE\nTRY IT LATER");
+              "SERVER IS UNAVAILABLE");
     server.Route("/selfpromo/selfpromo.txt", {200, Radek(server, 0, "Hra", "https://s.example/0"), 0});
     server.Route(Obr(0), {200, TinyPng(), 0});
     Spm().ProvedZpet();

@@ -122,8 +122,9 @@ TEST_F(ObsahBehTest, ABootStoppedBeforeTheSuccessMarkLowersTheNextBoot) {
 
 TEST_F(ObsahBehTest, AScriptedClickOnTheMasterVolumeSliderStoresIt) {
     data.Write("klik.json", R"({"format": "pondhop-input/1", "events": [
-        {"frame": 20, "click": "/Canvas/Nastaveni Panel/Hlasitost"}]})");
-    const RunResult beh = RunPondhop("--headless --frames 30 --input " + data.Dir() + "/klik.json" + DataDir());
+        {"frame": 20, "click": "/Canvas/Hlavni menu Panel/Nastaveni"},
+        {"frame": 30, "click": "/Canvas/Nastaveni Panel/Hlasitost"}]})");
+    const RunResult beh = RunPondhop("--headless --frames 40 --input " + data.Dir() + "/klik.json" + DataDir());
     ASSERT_EQ(beh.exitCode, 0) << beh.output;
     EXPECT_NE(beh.output.find("GUISlider ukladam: globalniZvukHlasitost | "), std::string::npos) << beh.output;
     EXPECT_EQ(beh.output.find("UI click"), std::string::npos) << beh.output;

@@ -9,6 +9,18 @@ const BindableMethod* TypeInfo::FindMethod(std::string_view method) const {
     return it == methods.end() ? nullptr : &it->second;
 }
 
+const BindableMethod* TypeInfo::FindMethod(std::string_view method, size_t parameterCount) const {
+    if (const BindableMethod* m = FindMethod(method); m && m->params.size() == parameterCount) {
+        return m;
+    }
+    for (auto [it, end] = overloads.equal_range(method); it != end; ++it) {
+        if (it->second.params.size() == parameterCount) {
+            return &it->second;
+        }
+    }
+    return nullptr;
+}
+
 TypeInfo& TypeRegistry::Add(std::type_index type, std::unique_ptr<TypeInfo> info) {
     auto existing = byName.find(info->name);
     if (existing != byName.end()) {

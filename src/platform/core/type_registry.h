@@ -29,6 +29,9 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;
     const RecordInfo* settings = nullptr;  // nullptr: no settings fields
     std::map<std::string, BindableMethod, std::less<>> methods;
+    // Further methods of a name already in `methods`, told apart by their
+    // number of parameters (a scene action picks the one its "args" fit).
+    std::multimap<std::string, BindableMethod, std::less<>> overloads;
     bool hasUpdate = false;
     bool hasFixedUpdate = false;
     bool hasLateUpdate = false;
@@ -36,6 +39,8 @@ struct TypeInfo {
     int createPriority = 0;
 
     const BindableMethod* FindMethod(std::string_view method) const;
+    // The method of that name taking `parameterCount` parameters; nullptr when none.
+    const BindableMethod* FindMethod(std::string_view method, size_t parameterCount) const;
 };
 
 namespace detail {
@@ -88,7 +93,11 @@ public:
         m.call = [method](Component& target, const std::vector<ArgValue>& args) {
             Invoke(static_cast<T&>(target), method, args, std::index_sequence_for<Args...>{});
         };
-        info.methods[name] = std::move(m);
+        if (auto it = info.methods.find(m.name); it != info.methods.end() && it->second.params.size() != m.params.size()) {
+            info.overloads.emplace(m.name, std::move(m));
+        } else {
+            info.methods[name] = std::move(m);
+        }
         return *this;
     }
 

@@ -68,7 +68,7 @@ std::string_view SystemLanguageName(SystemLanguage language);  // "English", "Cz
 // A language from an ISO 639-1 code with optional region and encoding ("cs", "cs_CZ.UTF-8",
 // "pt-BR"), or from a SystemLanguageName (any case). Chinese: "zh_TW", "zh_HK", "zh_MO" and
 // "zh-Hant" are ChineseTraditional, any other "zh" is ChineseSimplified.
-// Empty, "C", "POSIX" and unknown codes give nullopt.
+// A number 0…42 is the language of that number. Empty, "C", "POSIX" and unknown codes give nullopt.
 std::optional<SystemLanguage> LanguageFromCode(std::string_view code);
 
 // The language the locale variables select, given their values ("" = unset).

@@ -444,6 +444,11 @@ void SceneBuilder::ReadAction(const Json& value, SceneEvent::Entry& out) {
         return;
     }
     const Json args = value.value("args", Json::array());
+    if (args.is_array()) {
+        if (const BindableMethod* fitting = type->FindMethod(methodName, args.size())) {
+            method = fitting;
+        }
+    }
     const bool dynamicOnly = args.empty() && method->params.size() == 1;
     if (!args.is_array() || (args.size() != method->params.size() && !dynamicOnly)) {
         ErrorAt("args", methodName + " takes " + std::to_string(method->params.size()) + " argument(s), got " + QuoteJson(args));
