@@ -69,7 +69,11 @@ protected:
     // An object by absolute path, inactive ones included.
     static pf::GameObject& O(const std::string& cesta) {
         const size_t lomitko = cesta.find('/', 1);
-        pf::GameObject* koren = pf::Find(cesta.substr(0, lomitko));
+        const std::string jmeno = cesta.substr(1, lomitko == std::string::npos ? std::string::npos : lomitko - 1);
+        pf::GameObject* koren = nullptr;
+        for (pf::GameObject* o : pf::RootObjects()) {
+            koren = !koren && o->Name() == jmeno ? o : koren;
+        }
         EXPECT_TRUE(koren) << cesta;
         if (lomitko == std::string::npos) {
             return *koren;
