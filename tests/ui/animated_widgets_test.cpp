@@ -175,7 +175,11 @@ TEST_F(AnimatedWidgetsTest, PlacementAppliesByTheConditionsOfTheDevice) {
     };
     for (const auto& p : pripady) {
         SCOPED_TRACE(std::string(p.zarizeni) + " " + p.podminky);
-        pf::SetDevice(std::string(p.zarizeni) == "shield" ? shield : *pf::DeviceProfile::ByName(p.zarizeni));
+        if (std::string(p.zarizeni) == "shield") {
+            Zarizeni(shield);
+        } else {
+            Zarizeni(p.zarizeni);
+        }
         Spust(std::string("[") + kSchema + R"(,
           {"name": "Prvek", "components": [{"type": "RectTransform"}, {"type": "GUITransform", "settings": {
             "autoProvadeni": "PriSpusteni", "pozice": [30, 40], "sirka": 200, )" +

@@ -76,7 +76,7 @@ TEST_F(TutorialTest, TheFirstFittingVariantIsShownAndRemembered) {
     };
     for (const auto& p : pripady) {
         SCOPED_TRACE(p.ukazana);
-        pf::SetDevice(*pf::DeviceProfile::ByName(p.zarizeni));
+        Zarizeni(p.zarizeni);
         VR_System::vr = p.vr;
         SpustTutorial(p.varianty);
         Schema(p.ovladani);
@@ -95,7 +95,7 @@ TEST_F(TutorialTest, TheFirstFittingVariantIsShownAndRemembered) {
 }
 
 TEST_F(TutorialTest, NothingMatchingLeavesAtOnceWithARedLine) {
-    pf::SetDevice(*pf::DeviceProfile::ByName("phone"));
+    Zarizeni("phone");
     SpustTutorial({"desktop", "VR"});
     for (const auto& [ovladani, radek] :
          {std::pair{KonfigurujJoystickyNastaveni::TypOvladani::Dotykove,
@@ -112,7 +112,7 @@ TEST_F(TutorialTest, NothingMatchingLeavesAtOnceWithARedLine) {
         EXPECT_EQ(Panel(), "Po Panel") << "the after-panel still follows";
         pondhop::PanelManager::instance->ZobrazPanel("Menu Panel");
     }
-    pf::SetDevice(*pf::DeviceProfile::ByName("tv"));
+    Zarizeni("tv");
     SpustTutorial({"mobil"});
     pf::LogCapture log;
     EXPECT_FALSE(Tm().SpustTutorial());
@@ -154,7 +154,7 @@ TEST_F(TutorialTest, APressCountsOnlyAfterTheMinimumTime) {
 }
 
 TEST_F(TutorialTest, InVrTheHeadsetButtonLeavesTheGoVariant) {
-    pf::SetDevice(*pf::DeviceProfile::ByName("headset"));
+    Zarizeni("headset");
     VR_System::vr = VR_System::VR::OculusGo;
     SpustTutorial({"VROculusGO", "VR"}, "", R"(, {"name": "Kamera", "tag": "MainCamera", "components": [{"type": "Camera"}, {"type": "VR_Kamera"}]})");
     Tm().SpustTutorial();

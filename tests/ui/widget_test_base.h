@@ -15,6 +15,7 @@
 #include "platform/input/device.h"
 #include "platform/input/input_timeline.h"
 #include "platform/prefs/prefs.h"
+#include "platform/services/xr.h"
 #include "support/game_types_once.h"
 #include "support/scenario.h"
 #include "vr/vr_system.h"
@@ -25,7 +26,7 @@ class WidgetTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterGameTypesOnce();
-        pf::SetDevice(*pf::DeviceProfile::ByName("desktop"));
+        Zarizeni("desktop");
         pf::Time::SetTimeScale(1.f);
         VR_System::vr = VR_System::VR::Vypnuto;
         pf::ClearQuitRequest();
@@ -40,6 +41,12 @@ protected:
         pf::ClearQuitRequest();
     }
 
+    // Installs a device preset and the headset state it implies.
+    static void Zarizeni(const char* jmeno) { Zarizeni(*pf::DeviceProfile::ByName(jmeno)); }
+    static void Zarizeni(const pf::DeviceProfile& profil) {
+        pf::SetDevice(profil);
+        pf::detail::ResetXr(pf::XrProfile::For(profil));
+    }
     // Boots a scene "Widgety" holding `objekty` (a JSON array text) and steps one frame.
     void Spust(const std::string& objekty) {
         scenario.reset();
