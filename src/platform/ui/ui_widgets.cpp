@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/core/log.h"
+#include "platform/render/animator.h"
 #include "platform/scene/project.h"
 #include "platform/core/time.h"
 #include "platform/ui/ui_events.h"
@@ -36,8 +37,23 @@ void Graphic::CrossFadeAlpha(float targetAlpha, float duration, bool ignoreTimeS
         SetDrawnAlpha(targetAlpha);
         return;
     }
-    fadeFrom = tint.a;
-    fadeTo = Mathf::Clamp01(targetAlpha);
+    fadeFrom = tint;
+    fadeTo = tint;
+    fadeTo.a = Mathf::Clamp01(targetAlpha);
+    fadeAlphaOnly = true;
+    fadeDuration = duration;
+    fadeElapsed = 0.f;
+    fadeRealTime = ignoreTimeScale;
+}
+
+void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale) {
+    if (!(duration > 0.f)) {
+        SetTint(target);
+        return;
+    }
+    fadeFrom = tint;
+    fadeTo = target;
+    fadeAlphaOnly = false;
     fadeDuration = duration;
     fadeElapsed = 0.f;
     fadeRealTime = ignoreTimeScale;
@@ -49,7 +65,12 @@ void Graphic::OnUpdate() {
     }
     fadeElapsed += fadeRealTime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
     const float t = std::min(1.f, fadeElapsed / fadeDuration);
-    tint.a = Mathf::LerpUnclamped(fadeFrom, fadeTo, t);
+    tint.a = Mathf::LerpUnclamped(fadeFrom.a, fadeTo.a, t);
+    if (!fadeAlphaOnly) {
+        tint.r = Mathf::LerpUnclamped(fadeFrom.r, fadeTo.r, t);
+        tint.g = Mathf::LerpUnclamped(fadeFrom.g, fadeTo.g, t);
+        tint.b = Mathf::LerpUnclamped(fadeFrom.b, fadeTo.b, t);
+    }
     if (t >= 1.f) {
         fadeDuration = 0.f;
     }
@@ -217,6 +238,22 @@ Color StateColor(const ColorBlock& colors, SelectionState state) {
     return colors.normalColor;
 }
 
+const std::string& StateTrigger(const AnimationTriggers& triggers, SelectionState state) {
+    switch (state) {
+        case SelectionState::Normal:
+            return triggers.normalTrigger;
+        case SelectionState::Highlighted:
+            return triggers.highlightedTrigger;
+        case SelectionState::Pressed:
+            return triggers.pressedTrigger;
+        case SelectionState::Selected:
+            return triggers.selectedTrigger;
+        case SelectionState::Disabled:
+            return triggers.disabledTrigger;
+    }
+    return triggers.normalTrigger;
+}
+
 // Empty for the normal state: the image shows its own sprite.
 AssetRef StateSprite(const SpriteState& sprites, SelectionState state) {
     switch (state) {
@@ -235,8 +272,24 @@ AssetRef StateSprite(const SpriteState& sprites, SelectionState state) {
 }
 }  // namespace
 
-void Selectable::ApplyTransition(SelectionState state) {
+void Selectable::ApplyTransition(SelectionState state, bool instant) {
     shownState = state;
+    if (transition == Transition::Animation) {
+        if (Animator* animator = GetComponent<Animator>()) {
+            const std::string& trigger = StateTrigger(animationTriggers, state);
+            for (SelectionState s : {SelectionState::Normal, SelectionState::Highlighted, SelectionState::Pressed,
+                                     SelectionState::Selected, SelectionState::Disabled}) {
+                const std::string& other = StateTrigger(animationTriggers, s);
+                if (other != trigger && animator->HasParameter(other)) {
+                    animator->ResetTrigger(other);
+                }
+            }
+            if (animator->HasParameter(trigger)) {
+                animator->SetTrigger(trigger);
+            }
+        }
+        return;
+    }
     Graphic* graphic = targetGraphic.Get();
     if (!graphic) {
         return;
@@ -244,7 +297,7 @@ void Selectable::ApplyTransition(SelectionState state) {
     if (transition == Transition::ColorTint) {
         const Color c = StateColor(colors, state);
         const float m = colors.colorMultiplier;
-        graphic->SetTint({c.r * m, c.g * m, c.b * m, c.a * m});
+        graphic->CrossFadeColor({c.r * m, c.g * m, c.b * m, c.a * m}, instant ? 0.f : colors.fadeDuration, true);
     } else if (transition == Transition::SpriteSwap) {
         if (auto* image = dynamic_cast<Image*>(graphic)) {
             image->overrideSprite = StateSprite(spriteState, state);
@@ -356,13 +409,13 @@ void Selectable::OnCreate() {
 }
 
 void Selectable::OnEnable() {
-    ApplyTransition(CurrentState());
+    ApplyTransition(CurrentState(), true);
 }
 
 void Selectable::OnLateUpdate() {
     const SelectionState state = CurrentState();
     if (state != shownState) {
-        ApplyTransition(state);
+        ApplyTransition(state, false);
     }
 }
 

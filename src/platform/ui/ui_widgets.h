@@ -48,6 +48,9 @@ public:
     // time when `ignoreTimeScale` (so it runs at time scale 0), else on game
     // time. duration <= 0 sets it at once. A new fade replaces a running one.
     void CrossFadeAlpha(float targetAlpha, float duration, bool ignoreTimeScale);
+    // Fades the whole tint (colour and alpha) the same way; a selectable's
+    // colour transition uses it with its fadeDuration on real time.
+    void CrossFadeColor(Color target, float duration, bool ignoreTimeScale);
     bool Fading() const { return fadeDuration > 0.f; }
 
     RectTransform* GetRectTransform() const { return GetComponent<RectTransform>(); }
@@ -65,8 +68,9 @@ protected:
 
 private:
     Color tint = Color::White;
-    float fadeFrom = 1.f;
-    float fadeTo = 1.f;
+    Color fadeFrom = Color::White;
+    Color fadeTo = Color::White;
+    bool fadeAlphaOnly = true;  // CrossFadeAlpha leaves the colour to others
     float fadeDuration = 0.f;  // 0 = no fade running
     float fadeElapsed = 0.f;
     bool fadeRealTime = false;
@@ -196,7 +200,7 @@ struct ColorBlock {
     Color selectedColor{0.96f, 0.96f, 0.96f, 1.f};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     float colorMultiplier = 1.f;  // 1..5
-    float fadeDuration = 0.1f;    // s; kept for the window build, applied at once here
+    float fadeDuration = 0.1f;    // s of real time a state change fades over; enabling applies at once
 
     static void Reflect(Fields<ColorBlock>& f);
 };
@@ -211,8 +215,9 @@ struct SpriteState {
     static void Reflect(Fields<SpriteState>& f);
 };
 
-// Animator trigger names per state (Animation transition); held as data for
-// the animator to read.
+// Animator trigger names per state (Animation transition): on a state change
+// the Animator on the control's object gets the new state's trigger set and
+// the other four reset (names the controller lacks are skipped).
 struct AnimationTriggers {
     std::string normalTrigger = "Normal";
     std::string highlightedTrigger = "Highlighted";
@@ -288,7 +293,7 @@ protected:
 
 private:
     friend class EventSystem;
-    void ApplyTransition(SelectionState state);
+    void ApplyTransition(SelectionState state, bool instant);
     Selectable* FindNearest(Vector3 worldDirection) const;
 
     bool hovered = false;  // a pointer rests on it (set by the event system)
