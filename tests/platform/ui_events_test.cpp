@@ -70,6 +70,7 @@ std::string MenuScene() {
               {"type": "Toggle", "settings": {"isOn": true, "onValueChanged": [{"target": "@probe#MenuProbe", "method": "Sound"}]}}]},
            {"name": "Volume", "components": [
               {"type": "RectTransform", "settings": {"anchoredPosition": [-300, 150], "sizeDelta": [160, 20]}},
+              {"type": "Image"},
               {"type": "Slider", "settings": {"minValue": 0, "maxValue": 10, "wholeNumbers": true, "value": 9}}]},
            {"id": "list", "name": "List", "components": [
               {"type": "RectTransform", "settings": {"anchoredPosition": [250, 170], "sizeDelta": [200, 100]}},
@@ -185,6 +186,25 @@ TEST_F(UiEventsTest, TouchTapClicksAndSelectsAndADragScrollsWithoutClicking) {
     scenario->Step(1);
     EXPECT_FALSE(scroll->Dragging());
     EXPECT_EQ(probe->calls, (std::vector<std::string>{"B"})) << "a drag is not a click";
+}
+
+TEST_F(UiEventsTest, APressedSliderFollowsThePointerAlongItsWidth) {
+    scenario->Step();
+    auto* volume = pf::Find("Canvas/Menu Panel/Volume")->GetComponent<pf::Slider>();
+    const pf::Vector3 stred = volume->GetTransform().Position();
+    const float sirka = volume->GetComponent<pf::RectTransform>()->WorldCorners()[3].x -
+                        volume->GetComponent<pf::RectTransform>()->WorldCorners()[0].x;
+    Play({{{"frame", 2}, {"touch", 0}, {"phase", "began"}, {"position", {stred.x - sirka * 0.3f, stred.y}}},
+          {{"frame", 3}, {"touch", 0}, {"phase", "moved"}, {"position", {stred.x + sirka * 0.4f, stred.y + 30.f}}},
+          {{"frame", 4}, {"touch", 0}, {"phase", "ended"}},
+          {{"frame", 5}, {"touch", 1}, {"phase", "began"}, {"position", {stred.x, stred.y + 60.f}}},
+          {{"frame", 6}, {"touch", 1}, {"phase", "moved"}, {"position", {stred.x - sirka, stred.y + 60.f}}}});
+    scenario->Step(1);
+    EXPECT_EQ(volume->Value(), 2.f) << "the press takes the value under the finger (0.2 of 10, whole)";
+    scenario->Step(1);
+    EXPECT_EQ(volume->Value(), 9.f) << "the held finger drags it, off the rect too";
+    scenario->Step(3);
+    EXPECT_EQ(volume->Value(), 9.f) << "a finger pressed elsewhere does not move it";
 }
 
 TEST_F(UiEventsTest, TimelineClicksByPathRunControlsAndLogWhyOthersAreRefused) {

@@ -12,7 +12,9 @@
 //  - pointers: the mouse (left button) and every touch, hit by screen point.
 //    Pressing selects the interactable control hit (pressing anywhere else
 //    clears the selection); releasing over the same control presses it
-//    (Selectable::Press). Under a ScrollRect, moving dragThreshold pixels or
+//    (Selectable::Press). A slider on a screen-space canvas takes the value
+//    under the pointer from the press on and follows it while held. Under a
+//    ScrollRect, moving dragThreshold pixels or
 //    more turns the press into a drag instead: the content follows the
 //    pointer (screen-space canvases) and no click follows.
 //  - the headset controller's pointer ray (Input::PointerRay) highlights the
