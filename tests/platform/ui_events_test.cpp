@@ -234,3 +234,79 @@ TEST_F(UiEventsTest, TimelineClicksByPathRunControlsAndLogWhyOthersAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+class DropdownListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterProbe();
+        content.WriteProject({"Init"});
+        content.WriteScene("Init", R"([
+          {"id": "probe", "name": "Probe", "components": [{"type": "MenuProbe"}]},
+          {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+            {"id": "jazyk", "name": "Jazyk", "components": [
+              {"type": "RectTransform", "settings": {"sizeDelta": [160, 30]}}, {"type": "Image"},
+              {"type": "Dropdown", "settings": {"options": ["English", "Cestina", "Slovencina"], "value": 1,
+                "captionText": "@jazyk/Caption#Text",
+                "onValueChanged": [{"target": "@probe#MenuProbe", "method": "Record", "args": ["changed"]}]}}],
+             "children": [{"name": "Caption", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]}]},
+          {"name": "Events", "components": [{"type": "EventSystem"}]}])");
+        scenario.emplace(content.Dir());
+        ASSERT_TRUE(scenario->Boot());
+        scenario->Step();
+        dropdown = pf::Find("/Canvas/Jazyk")->GetComponent<pf::Dropdown>();
+        probe = pf::Find("Probe")->GetComponent<MenuProbe>();
+    }
+    void TearDown() override { scenario.reset(); }
+    static std::string Selected() {
+        const pf::GameObject* o = pf::EventSystem::Current()->CurrentSelectedGameObject();
+        return o ? o->Name() : "";
+    }
+    void Play(const nlohmann::json& events) {
+        auto load =
+            pf::InputTimeline::FromJson({{"format", "pondhop-input/1"}, {"events", events}}, "input.json");
+        ASSERT_TRUE(load.errors.empty()) << load.errors.front();
+        timeline.emplace(std::move(*load.timeline));
+        scenario->Runtime().GetInput().AddSource(*timeline);
+    }
+
+    TempContent content;
+    std::optional<pf::InputTimeline> timeline;
+    std::optional<Scenario> scenario;
+    pf::Dropdown* dropdown = nullptr;
+    MenuProbe* probe = nullptr;
+};
+
+TEST_F(DropdownListTest, OpeningListsTheOptionsAndChoosingOneSetsTheValueAndCloses) {
+    EXPECT_TRUE(pf::ui::ClickByPath("/Canvas/Jazyk"));
+    ASSERT_TRUE(dropdown->IsExpanded());
+    ASSERT_NE(dropdown->ListObject(), nullptr);
+    EXPECT_EQ(dropdown->ListObject()->GetTransform().ChildCount(), 3);
+    EXPECT_EQ(Selected(), "Item 1: Cestina") << "the chosen item is selected for navigation";
+    EXPECT_TRUE(pf::Find("/Canvas/Jazyk/Dropdown List/Item 1: Cestina")->GetComponent<pf::Toggle>()->IsOn());
+    EXPECT_EQ(pf::Find("/Canvas/Jazyk/Dropdown List/Item 2: Slovencina/Item Label")->GetComponent<pf::Text>()->text,
+              "Slovencina");
+
+    EXPECT_TRUE(pf::ui::ClickByPath("/Canvas/Jazyk/Dropdown List/Item 2: Slovencina"));
+    EXPECT_EQ(dropdown->Value(), 2);
+    EXPECT_EQ(pf::Find("/Canvas/Jazyk/Caption")->GetComponent<pf::Text>()->text, "Slovencina");
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"changed"}));
+    EXPECT_FALSE(dropdown->IsExpanded());
+    EXPECT_EQ(Selected(), "Jazyk");
+    scenario->Step();
+    EXPECT_EQ(pf::Find("/Canvas/Jazyk/Dropdown List"), nullptr) << "the list is gone";
+}
+
+TEST_F(DropdownListTest, CancelClosesTheListFromAnItemWithoutChanging) {
+    dropdown->Show();
+    ASSERT_EQ(Selected(), "Item 1: Cestina");
+    Play({{{"frame", 3}, {"button", "Cancel"}, {"press", true}}});
+    scenario->Step(2);
+    EXPECT_FALSE(dropdown->IsExpanded());
+    EXPECT_EQ(dropdown->Value(), 1);
+    EXPECT_EQ(Selected(), "Jazyk");
+    EXPECT_TRUE(probe->calls.empty());
+}
+
+}  // namespace

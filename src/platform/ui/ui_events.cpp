@@ -259,8 +259,12 @@ void EventSystem::ProcessNavigation() {
         return;
     }
     if (Input::GetButtonDown(cancelButton)) {
-        if (auto* dropdown = dynamic_cast<Dropdown*>(control)) {
-            dropdown->Hide();
+        // The selection may be the drop-down or an item of its open list.
+        if (Dropdown* dropdown = control ? control->GetGameObject().GetComponentInParent<Dropdown>() : nullptr) {
+            if (dropdown->IsExpanded()) {
+                dropdown->Hide();
+                dropdown->Select();
+            }
         }
         return;
     }

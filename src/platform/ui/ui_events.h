@@ -4,7 +4,8 @@
 //
 // Each frame (its OnUpdate) the current EventSystem reads pf::Input:
 //  - navigation, when sendNavigationEvents: Submit (button edge) presses the
-//    selected control; Cancel closes an open drop-down; otherwise the larger
+//    selected control; Cancel closes an open drop-down list (the drop-down or
+//    one of its items selected); otherwise the larger
 //    of the raw horizontal / vertical axes (at least 0.5) moves the selection
 //    once when it is first pushed, again after repeatDelay seconds and then
 //    inputActionsPerSecond times a second (real time, so menus work while the

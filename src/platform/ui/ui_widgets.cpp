@@ -629,13 +629,65 @@ void Dropdown::RefreshShownValue() {
 }
 
 void Dropdown::Show() {
-    if (IsActiveAndEnabled() && IsInteractable()) {
+    if (!expanded && IsActiveAndEnabled() && IsInteractable()) {
         expanded = true;
+        BuildList();
     }
 }
 
 void Dropdown::Hide() {
     expanded = false;
+    if (GameObject* shown = list.Get()) {
+        shown->SetActive(false);
+        Destroy(shown);
+    }
+    list.Reset();
+}
+
+// Items are stacked below the control, each as tall as the control.
+void Dropdown::BuildList() {
+    const RectTransform* own = GetComponent<RectTransform>();
+    const Vector2 size = own ? own->Rect().Size() : Vector2{160.f, 30.f};
+    GameObject& root = GameObject::Create("Dropdown List");
+    root.GetTransform().SetParent(&GetTransform(), false);
+    auto& rootRect = root.AddComponent<RectTransform>();
+    rootRect.SetSizeDelta({size.x, size.y * static_cast<float>(options.size())});
+    rootRect.SetAnchoredPosition({0.f, -size.y * 0.5f * static_cast<float>(options.size() + 1)});
+    list = &root;
+    Toggle* chosen = nullptr;
+    const Ref<Dropdown> self(this);
+    for (size_t i = 0; i < options.size(); ++i) {
+        GameObject& item = GameObject::Create("Item " + std::to_string(i) + ": " + options[i]);
+        item.GetTransform().SetParent(&root.GetTransform(), false);
+        auto& rect = item.AddComponent<RectTransform>();
+        rect.SetSizeDelta(size);
+        rect.SetAnchoredPosition({0.f, size.y * (static_cast<float>(options.size()) * 0.5f - 0.5f -
+                                                 static_cast<float>(i))});
+        item.AddComponent<Image>();
+        auto& toggle = item.AddComponent<Toggle>();
+        toggle.navigation.mode = NavigationMode::Vertical;
+        toggle.SetIsOnWithoutNotify(static_cast<int>(i) == value);
+        const int index = static_cast<int>(i);
+        toggle.onValueChanged.AddListener([self, index] {
+            if (Dropdown* d = self.Get()) {
+                d->SetValue(index);
+                d->Hide();
+                d->Select();
+            }
+        });
+        GameObject& label = GameObject::Create("Item Label");
+        label.GetTransform().SetParent(&item.GetTransform(), false);
+        label.AddComponent<RectTransform>().SetSizeDelta(size);
+        auto& text = label.AddComponent<Text>();
+        text.text = options[i];
+        text.raycastTarget = false;
+        if (static_cast<int>(i) == value) {
+            chosen = &toggle;
+        }
+    }
+    if (chosen && EventSystem::Current()) {
+        chosen->Select();
+    }
 }
 
 void Dropdown::OnCreate() {

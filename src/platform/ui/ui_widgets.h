@@ -392,7 +392,11 @@ private:
     float value = 0.f;
 };
 
-// A list of labels with one chosen. Show / Hide open and close the list.
+// A list of labels with one chosen. Show opens the item list: a child
+// object "Dropdown List" below the control holding one toggle per option
+// ("Item <i>: <label>", its label in a child Text "Item Label"), the chosen
+// one on and selected; choosing an item sets the value and closes the list,
+// as do Hide and Cancel.
 class Dropdown : public Selectable {
 public:
     std::vector<std::string> options;  // labels, in list order
@@ -407,6 +411,8 @@ public:
     void Show();               // only when active and interactable
     void Hide();
     bool IsExpanded() const { return expanded; }
+    // The open item list, or nullptr.
+    GameObject* ListObject() const { return list.Get(); }
 
     void OnCreate() override;
     static void Reflect(Fields<Dropdown>& f);
@@ -416,8 +422,10 @@ protected:
 
 private:
     void Set(int v, bool notify);
+    void BuildList();
     int value = 0;
     bool expanded = false;
+    Ref<GameObject> list;
 };
 
 // A viewport onto a larger content rect. Normalised positions are 0..1 on
