@@ -77,10 +77,12 @@ void GUIAnimaceZobrazeni::NastavAktivni(const GUIPrvkyNastaveni& prvek, bool akt
     }
 }
 
+// A new run replaces the routines of an earlier one.
 void GUIAnimaceZobrazeni::Proved() {
     if (!GetGameObject().ActiveInHierarchy()) {
         return;
     }
+    StopAllRoutines();
     for (size_t i = 0; i < GUIPrvky.size(); ++i) {
         GUIPrvkyNastaveni& prvek = GUIPrvky[i];
         Seber(prvek);

@@ -34,9 +34,12 @@ void GUIOnClickTlacitko::OnCreate() {
 
 void GUIOnClickTlacitko::OnEnable() {
     if (volaniKlavesou.aktivni) {
-        StartRoutine(Hlidej());
+        StopRoutine(hlidac);
+        hlidac = StartRoutine(Hlidej());
     }
 }
+
+void GUIOnClickTlacitko::OnDisable() { StopRoutine(hlidac); }
 
 void GUIOnClickTlacitko::Proved(pf::Button* button) {
     if (button) {
@@ -47,9 +50,6 @@ void GUIOnClickTlacitko::Proved(pf::Button* button) {
 pf::Routine GUIOnClickTlacitko::Hlidej() {
     co_await pf::WaitRealSeconds{0.5f};
     while (true) {
-        if (!Enabled()) {
-            co_return;
-        }
         const bool klavesa = klic && pf::Input::GetKeyDown(*klic);
         const bool tlacitko =
             !volaniKlavesou.klavesaJmeno.empty() && pf::Input::GetButtonDown(volaniKlavesou.klavesaJmeno);

@@ -34,11 +34,13 @@ public:
 
     void OnCreate() override;
     void OnEnable() override;
+    void OnDisable() override;
     static void Reflect(pf::Fields<GUIOnClickTlacitko>& f);
 
 private:
     pf::Routine Hlidej();
     std::optional<pf::KeyCode> klic;
+    pf::RoutineHandle hlidac;
 };
 
 }  // namespace pondhop

@@ -81,9 +81,12 @@ void VypnutiManager::OnStart() {
 
 void VypnutiManager::OnEnable() {
     if (!VR_System::MamDaydreamVR() && !VR_System::MamMobilniVR()) {
-        StartRoutine(HlidejZpet());
+        StopRoutine(hlidac);
+        hlidac = StartRoutine(HlidejZpet());
     }
 }
+
+void VypnutiManager::OnDisable() { StopRoutine(hlidac); }
 
 // Four frames pass first, so the back press that led into the menu does not
 // open the confirmation.
@@ -93,9 +96,6 @@ pf::Routine VypnutiManager::HlidejZpet() {
     }
     while (true) {
         co_await pf::NextFrame{};
-        if (!Enabled()) {
-            co_return;
-        }
         bool zpet = false;
         if (VR_System::MamVR()) {
             const VR_Kontroler* kontroler = VR_Kontroler::instance.Get();

@@ -44,11 +44,13 @@ public:
     void OnCreate() override;
     void OnStart() override;
     void OnEnable() override;
+    void OnDisable() override;
     static void Reflect(pf::Fields<VypnutiManager>& f);
     static void Bind(pf::Methods<VypnutiManager>& m);
 
 private:
     pf::Routine HlidejZpet();
+    pf::RoutineHandle hlidac;  // the back-key routine
     void VypinaniBound(bool zobrazDialog) { Vypinani(zobrazDialog); }
 };
 
