@@ -59,7 +59,7 @@ void GUIScrollRectOvladani::NastavPosuny() {
     if (!view) {
         return;
     }
-    const std::vector<pf::Selectable*> ovladace = view->GetGameObject().GetComponentsInChildren<pf::Selectable>(true);
+    const std::vector<pf::Selectable*> ovladace = view->GetGameObject().GetComponentsInChildren<pf::Selectable>();
     const int n = static_cast<int>(ovladace.size());
     const int c = std::max(1, pocetSloupcuTlacitek);
     float y = 1.f;

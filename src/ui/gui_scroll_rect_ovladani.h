@@ -38,7 +38,7 @@ public:
     OmezeniNastaveni omezeni;    // applied after an arrow scroll
     pf::Ref<pf::ScrollRect> scrollRect;  // empty = the one on this object
 
-    // Rebuilds `posuny` from every selectable control under the view, in hierarchy order.
+    // Rebuilds `posuny` from every active selectable control under the view, in hierarchy order.
     void NastavPosuny();
     // Scrolls by `smer` (positive = up) over at most a second of real time.
     void ProvedPosunTlacitkem(float smer);
