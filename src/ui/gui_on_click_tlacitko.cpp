@@ -1,6 +1,5 @@
 #include "ui/gui_on_click_tlacitko.h"
 
-#include "platform/core/log.h"
 #include "platform/core/type_registry.h"
 #include "platform/input/input.h"
 
@@ -21,17 +20,6 @@ void GUIOnClickTlacitko::Reflect(pf::Fields<GUIOnClickTlacitko>& f) {
         .Replaced("tlacitko", "volaniKlavesou.tlacitko");
 }
 
-void GUIOnClickTlacitko::OnCreate() {
-    if (volaniKlavesou.klavesa.empty()) {
-        return;
-    }
-    klic = pf::KeyCodeFromName(volaniKlavesou.klavesa);
-    if (!klic) {
-        pf::Log("<color=red>GUIOnClickTlacitko: \"" + Name() + "\" volaniKlavesou.klavesa: unknown key \"" +
-                volaniKlavesou.klavesa + "\"</color>");
-    }
-}
-
 void GUIOnClickTlacitko::OnEnable() {
     if (volaniKlavesou.aktivni) {
         StopRoutine(hlidac);
@@ -50,7 +38,7 @@ void GUIOnClickTlacitko::Proved(pf::Button* button) {
 pf::Routine GUIOnClickTlacitko::Hlidej() {
     co_await pf::WaitRealSeconds{0.5f};
     while (true) {
-        const bool klavesa = klic && pf::Input::GetKeyDown(*klic);
+        const bool klavesa = volaniKlavesou.klavesa && pf::Input::GetKeyDown(*volaniKlavesou.klavesa);
         const bool tlacitko =
             !volaniKlavesou.klavesaJmeno.empty() && pf::Input::GetButtonDown(volaniKlavesou.klavesaJmeno);
         if (klavesa || tlacitko) {

@@ -1,7 +1,7 @@
 #pragma once
 // A key that presses a button: while enabled, from 0.5 s of real time after
 // enabling on, the key `klavesa` (a key name such as "space" or "joystick
-// button 1") or the input button `klavesaJmeno` going down runs the click
+// button 1"; an unknown name is a scene error) or the input button `klavesaJmeno` going down runs the click
 // action of `tlacitko`. The half second keeps the press that opened the
 // panel from also pressing its button.
 
@@ -21,7 +21,7 @@ class GUIOnClickTlacitko : public pf::Component {
 public:
     struct VolaniKlavesou {
         bool aktivni = false;
-        std::string klavesa;       // key name (see input_map.h); "" = none
+        std::optional<pf::KeyCode> klavesa;  // key name (see input_map.h); null = none
         std::string klavesaJmeno;  // input-map button name; "" = none
         pf::Ref<pf::Button> tlacitko;
         static void Reflect(pf::Fields<VolaniKlavesou>& f);
@@ -32,14 +32,12 @@ public:
     // Runs the click action of `button` (nothing without one).
     void Proved(pf::Button* button);
 
-    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
     static void Reflect(pf::Fields<GUIOnClickTlacitko>& f);
 
 private:
     pf::Routine Hlidej();
-    std::optional<pf::KeyCode> klic;
     pf::RoutineHandle hlidac;
 };
 

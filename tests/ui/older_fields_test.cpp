@@ -39,4 +39,15 @@ TEST_F(OlderFieldsTest, AreRefusedNamingTheCurrentField) {
     }
 }
 
+TEST_F(OlderFieldsTest, AnUnknownKeyIsASceneErrorNamingIt) {
+    content.WriteProject({"Init", "Klavesa"});
+    content.WriteScene("Init", "[]");
+    content.WriteScene("Klavesa", R"([{"name": "K", "components": [{"type": "GUIOnClickTlacitko", "settings": {
+        "volaniKlavesou": {"aktivni": true, "klavesa": "mezernik"}}}]}])");
+    pondhop::test::Scenario s(content.Dir());
+    pf::LogCapture log;
+    EXPECT_FALSE(s.Boot("Klavesa"));
+    EXPECT_TRUE(log.Contains("volaniKlavesou.klavesa: unknown key \"mezernik\"")) << log.Lines().front();
+}
+
 }  // namespace
