@@ -131,7 +131,7 @@ private:
     pf::Routine Zobraz(bool vsechna);
 };
 
-inline constexpr pf::EnumEntry<SkoreManager::PocetDesetinnychMist> kPocetDesetinnychMistNames[] = {
+inline constexpr pf::EnumEntry<SkoreManager::PocetDesetinnychMist> kSkoreDesetinnychMistNames[] = {
     {"Zadne", SkoreManager::PocetDesetinnychMist::Zadne},
     {"Jedno", SkoreManager::PocetDesetinnychMist::Jedno},
     {"Dve", SkoreManager::PocetDesetinnychMist::Dve},
@@ -140,7 +140,7 @@ inline constexpr pf::EnumEntry<SkoreManager::PocetDesetinnychMist> kPocetDesetin
     {"CasIntAndroid", SkoreManager::PocetDesetinnychMist::CasIntAndroid}};
 constexpr std::span<const pf::EnumEntry<SkoreManager::PocetDesetinnychMist>> EnumNames(
     SkoreManager::PocetDesetinnychMist) {
-    return kPocetDesetinnychMistNames;
+    return kSkoreDesetinnychMistNames;
 }
 
 }  // namespace pondhop

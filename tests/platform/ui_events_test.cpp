@@ -70,6 +70,7 @@ std::string MenuScene() {
               {"type": "Toggle", "settings": {"isOn": true, "onValueChanged": [{"target": "@probe#MenuProbe", "method": "Sound"}]}}]},
            {"name": "Volume", "components": [
               {"type": "RectTransform", "settings": {"anchoredPosition": [-300, 150], "sizeDelta": [160, 20]}},
+              {"type": "Image"},
               {"type": "Slider", "settings": {"minValue": 0, "maxValue": 10, "wholeNumbers": true, "value": 9}}]},
            {"id": "list", "name": "List", "components": [
               {"type": "RectTransform", "settings": {"anchoredPosition": [250, 170], "sizeDelta": [200, 100]}},
@@ -187,6 +188,25 @@ TEST_F(UiEventsTest, TouchTapClicksAndSelectsAndADragScrollsWithoutClicking) {
     EXPECT_EQ(probe->calls, (std::vector<std::string>{"B"})) << "a drag is not a click";
 }
 
+TEST_F(UiEventsTest, APressedSliderFollowsThePointerAlongItsWidth) {
+    scenario->Step();
+    auto* volume = pf::Find("Canvas/Menu Panel/Volume")->GetComponent<pf::Slider>();
+    const pf::Vector3 stred = volume->GetTransform().Position();
+    const float sirka = volume->GetComponent<pf::RectTransform>()->WorldCorners()[3].x -
+                        volume->GetComponent<pf::RectTransform>()->WorldCorners()[0].x;
+    Play({{{"frame", 2}, {"touch", 0}, {"phase", "began"}, {"position", {stred.x - sirka * 0.3f, stred.y}}},
+          {{"frame", 3}, {"touch", 0}, {"phase", "moved"}, {"position", {stred.x + sirka * 0.4f, stred.y + 30.f}}},
+          {{"frame", 4}, {"touch", 0}, {"phase", "ended"}},
+          {{"frame", 5}, {"touch", 1}, {"phase", "began"}, {"position", {stred.x, stred.y + 60.f}}},
+          {{"frame", 6}, {"touch", 1}, {"phase", "moved"}, {"position", {stred.x - sirka, stred.y + 60.f}}}});
+    scenario->Step(1);
+    EXPECT_EQ(volume->Value(), 2.f) << "the press takes the value under the finger (0.2 of 10, whole)";
+    scenario->Step(1);
+    EXPECT_EQ(volume->Value(), 9.f) << "the held finger drags it, off the rect too";
+    scenario->Step(3);
+    EXPECT_EQ(volume->Value(), 9.f) << "a finger pressed elsewhere does not move it";
+}
+
 TEST_F(UiEventsTest, TimelineClicksByPathRunControlsAndLogWhyOthersAreRefused) {
     Play({{{"frame", 2}, {"click", "/Canvas/Menu Panel/A"}},
           {{"frame", 2}, {"click", "/Canvas/Menu Panel/Locked"}},
@@ -211,6 +231,82 @@ TEST_F(UiEventsTest, TimelineClicksByPathRunControlsAndLogWhyOthersAreRefused) {
     const pf::Status status = pf::ui::ClickByPath("/Canvas/Menu Panel/A");
     EXPECT_FALSE(status);
     EXPECT_EQ(status.reason, "its canvas is disabled");
+}
+
+}  // namespace
+
+namespace {
+
+class DropdownListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterProbe();
+        content.WriteProject({"Init"});
+        content.WriteScene("Init", R"([
+          {"id": "probe", "name": "Probe", "components": [{"type": "MenuProbe"}]},
+          {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+            {"id": "jazyk", "name": "Jazyk", "components": [
+              {"type": "RectTransform", "settings": {"sizeDelta": [160, 30]}}, {"type": "Image"},
+              {"type": "Dropdown", "settings": {"options": ["English", "Cestina", "Slovencina"], "value": 1,
+                "captionText": "@jazyk/Caption#Text",
+                "onValueChanged": [{"target": "@probe#MenuProbe", "method": "Record", "args": ["changed"]}]}}],
+             "children": [{"name": "Caption", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]}]},
+          {"name": "Events", "components": [{"type": "EventSystem"}]}])");
+        scenario.emplace(content.Dir());
+        ASSERT_TRUE(scenario->Boot());
+        scenario->Step();
+        dropdown = pf::Find("/Canvas/Jazyk")->GetComponent<pf::Dropdown>();
+        probe = pf::Find("Probe")->GetComponent<MenuProbe>();
+    }
+    void TearDown() override { scenario.reset(); }
+    static std::string Selected() {
+        const pf::GameObject* o = pf::EventSystem::Current()->CurrentSelectedGameObject();
+        return o ? o->Name() : "";
+    }
+    void Play(const nlohmann::json& events) {
+        auto load =
+            pf::InputTimeline::FromJson({{"format", "pondhop-input/1"}, {"events", events}}, "input.json");
+        ASSERT_TRUE(load.errors.empty()) << load.errors.front();
+        timeline.emplace(std::move(*load.timeline));
+        scenario->Runtime().GetInput().AddSource(*timeline);
+    }
+
+    TempContent content;
+    std::optional<pf::InputTimeline> timeline;
+    std::optional<Scenario> scenario;
+    pf::Dropdown* dropdown = nullptr;
+    MenuProbe* probe = nullptr;
+};
+
+TEST_F(DropdownListTest, OpeningListsTheOptionsAndChoosingOneSetsTheValueAndCloses) {
+    EXPECT_TRUE(pf::ui::ClickByPath("/Canvas/Jazyk"));
+    ASSERT_TRUE(dropdown->IsExpanded());
+    ASSERT_NE(dropdown->ListObject(), nullptr);
+    EXPECT_EQ(dropdown->ListObject()->GetTransform().ChildCount(), 3);
+    EXPECT_EQ(Selected(), "Item 1: Cestina") << "the chosen item is selected for navigation";
+    EXPECT_TRUE(pf::Find("/Canvas/Jazyk/Dropdown List/Item 1: Cestina")->GetComponent<pf::Toggle>()->IsOn());
+    EXPECT_EQ(pf::Find("/Canvas/Jazyk/Dropdown List/Item 2: Slovencina/Item Label")->GetComponent<pf::Text>()->text,
+              "Slovencina");
+
+    EXPECT_TRUE(pf::ui::ClickByPath("/Canvas/Jazyk/Dropdown List/Item 2: Slovencina"));
+    EXPECT_EQ(dropdown->Value(), 2);
+    EXPECT_EQ(pf::Find("/Canvas/Jazyk/Caption")->GetComponent<pf::Text>()->text, "Slovencina");
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"changed"}));
+    EXPECT_FALSE(dropdown->IsExpanded());
+    EXPECT_EQ(Selected(), "Jazyk");
+    scenario->Step();
+    EXPECT_EQ(pf::Find("/Canvas/Jazyk/Dropdown List"), nullptr) << "the list is gone";
+}
+
+TEST_F(DropdownListTest, CancelClosesTheListFromAnItemWithoutChanging) {
+    dropdown->Show();
+    ASSERT_EQ(Selected(), "Item 1: Cestina");
+    Play({{{"frame", 3}, {"button", "Cancel"}, {"press", true}}});
+    scenario->Step(2);
+    EXPECT_FALSE(dropdown->IsExpanded());
+    EXPECT_EQ(dropdown->Value(), 1);
+    EXPECT_EQ(Selected(), "Jazyk");
+    EXPECT_TRUE(probe->calls.empty());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/render/animator.h"
 #include "platform/render/screen.h"
 #include "platform/core/time.h"
 #include "platform/core/type_registry.h"
@@ -351,6 +352,7 @@ TEST_F(UiCodeTest, ColourTintFollowsTheStateAtLateUpdate) {
     auto& button = object.AddComponent<pf::Button>();
     EXPECT_EQ(button.targetGraphic.Get(), &image) << "the graphic on the object by default";
     button.colors.disabledColor = {0.5f, 0.5f, 0.5f, 0.25f};
+    button.colors.fadeDuration = 0.f;  // at once; the fade has its own test
     button.interactable = false;
     scenario->Step();
     EXPECT_EQ(image.Tint(), (pf::Color{0.5f, 0.5f, 0.5f, 0.25f}));
@@ -371,6 +373,52 @@ TEST_F(UiCodeTest, ColourTintFollowsTheStateAtLateUpdate) {
     pf::EventSystem::Current()->SetSelectedGameObject(nullptr);
     scenario->Step();
     EXPECT_EQ(picture.DrawnSprite().path, "assets/ui/icon.png") << "normal: the image's own sprite";
+}
+
+TEST_F(UiCodeTest, ColourTintFadesOverItsDurationOnRealTimeButAppliesAtOnceOnEnable) {
+    auto& object = pf::GameObject::Create("Play");
+    auto& image = object.AddComponent<pf::Image>();
+    auto& button = object.AddComponent<pf::Button>();
+    button.colors.disabledColor = {0.f, 0.f, 0.f, 0.f};
+    button.colors.fadeDuration = 0.5f;
+    pf::Time::SetTimeScale(0.f);
+    button.interactable = false;
+    scenario->StepSeconds(0.25);
+    EXPECT_NEAR(image.Tint().r, 0.5f, 0.05f) << "halfway, on real time while paused";
+    EXPECT_NEAR(image.Tint().a, 0.5f, 0.05f);
+    scenario->StepSeconds(0.3);
+    EXPECT_EQ(image.Tint(), (pf::Color{0.f, 0.f, 0.f, 0.f}));
+
+    object.SetActive(false);
+    button.interactable = true;
+    object.SetActive(true);
+    EXPECT_EQ(image.Tint(), pf::Color::White) << "enabling shows the state at once";
+}
+
+TEST_F(UiCodeTest, AnimationTransitionsSetTheStateTriggerOnTheControlsAnimator) {
+    content.Write("assets/animators/tlacitko.json", R"({"parameters": [
+        {"name": "Normal", "type": "trigger"}, {"name": "Highlighted", "type": "trigger"},
+        {"name": "Disabled", "type": "trigger"}], "layers": [{"name": "Base", "states": [{"name": "Idle"}]}]})");
+    auto& object = pf::GameObject::Create("Play");
+    object.AddComponent<pf::Image>();
+    auto& animator = object.AddComponent<pf::Animator>();
+    animator.controller = {"assets/animators/tlacitko.json"};
+    animator.OnCreate();
+    auto& button = object.AddComponent<pf::Button>();
+    button.transition = pf::Transition::Animation;
+    scenario->Step();
+    button.interactable = false;
+    scenario->Step();
+    EXPECT_TRUE(animator.IsTriggerSet("Disabled"));
+    button.interactable = true;
+    pf::GameObject::Create("Events").AddComponent<pf::EventSystem>();
+    button.Select();
+    scenario->Step();
+    EXPECT_FALSE(animator.IsTriggerSet("Disabled")) << "the other states' triggers are reset";
+    EXPECT_FALSE(animator.IsTriggerSet("Normal"));
+    for (const pf::ParameterWrite& w : animator.ParameterWrites()) {
+        EXPECT_TRUE(w.accepted) << "a trigger the controller lacks (\"Selected\") is skipped: " << w.name;
+    }
 }
 
 TEST_F(UiCodeTest, CrossFadeAlphaRunsOnRealTimeWhenAskedAtTimeScaleZero) {

@@ -56,7 +56,11 @@ void ReadRecord(const RecordInfo& info, void* record, const Json& value, LoadCon
             continue;
         }
         ctx.PushField(key);
-        field->read(record, it.value(), ctx);
+        if (!field->replacedBy.empty()) {
+            ctx.Error("no longer read; use \"" + field->replacedBy + "\" instead");
+        } else {
+            field->read(record, it.value(), ctx);
+        }
         ctx.PopField();
     }
     for (const auto& f : info.fields) {
@@ -72,6 +76,9 @@ Json RecordSchema(const RecordInfo& info) {
     Json properties = Json::object();
     Json required = Json::array();
     for (const auto& f : info.fields) {
+        if (!f.replacedBy.empty()) {
+            continue;
+        }
         properties[f.name] = f.schema();
         if (f.required) {
             required.push_back(f.name);
@@ -90,6 +97,9 @@ Json RecordSchema(const RecordInfo& info) {
 Json WriteRecord(const RecordInfo& info, const void* record) {
     Json out = Json::object();
     for (const auto& f : info.fields) {
+        if (!f.replacedBy.empty()) {
+            continue;
+        }
         out[f.name] = f.write(record);
     }
     return out;

@@ -140,6 +140,9 @@ struct FieldInfo {
     std::function<void(void* record, const Json& value, LoadContext& ctx)> read;
     std::function<Json()> schema;
     std::function<Json(const void* record)> write;  // the value as scene JSON (defaults, docs)
+    // Non-empty: a field of older scene files that is no longer read; giving
+    // it is an error naming this field, which took its place.
+    std::string replacedBy;
 };
 
 struct RecordInfo {
@@ -172,6 +175,16 @@ public:
     template <class M>
     Fields& Required(const char* name, M S::*member) {
         return AddField(name, member, true);
+    }
+    // A field older scene files used: reading one is an error that points to
+    // `replacement` (a field path such as "autoVypnuti.cas"). It has no value,
+    // no schema entry and no default.
+    Fields& Replaced(const char* name, const char* replacement) {
+        FieldInfo f;
+        f.name = name;
+        f.replacedBy = replacement;
+        info.fields.push_back(std::move(f));
+        return *this;
     }
 
 private:

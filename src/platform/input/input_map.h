@@ -39,6 +39,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/reflect.h"
+
 namespace pf {
 
 // clang-format off
@@ -62,6 +64,25 @@ inline constexpr int kKeyCodeCount = static_cast<int>(KeyCode::JoystickButton19)
 // "left alt", "right alt", "f1", "joystick button 0".
 std::string_view KeyCodeName(KeyCode key);
 std::optional<KeyCode> KeyCodeFromName(std::string_view name);  // exact, lower case
+
+// A settings field holding an optional key: a key name as above, or null / ""
+// for none. An unknown name is a load error naming it.
+template <>
+struct Codec<std::optional<KeyCode>> {
+    static void Read(const Json& v, std::optional<KeyCode>& out, LoadContext& ctx) {
+        if (v.is_null() || (v.is_string() && v.get<std::string>().empty())) {
+            out.reset();
+        } else if (!v.is_string()) {
+            ctx.Error(std::string("expected a key name such as \"space\", got ") + v.type_name());
+        } else if (const std::optional<KeyCode> key = KeyCodeFromName(v.get<std::string>())) {
+            out = key;
+        } else {
+            ctx.Error("unknown key " + v.dump());
+        }
+    }
+    static Json Schema() { return {{"type", {"string", "null"}}}; }
+    static Json Write(const std::optional<KeyCode>& v) { return v ? Json(std::string(KeyCodeName(*v))) : Json(); }
+};
 
 // The gamepad button names above, as joystick buttons.
 std::optional<KeyCode> GamepadButtonFromName(std::string_view name);

@@ -1,5 +1,7 @@
 #include "platform/ui/ui_events.h"
 
+#include <array>
+
 #include <algorithm>
 #include <cmath>
 
@@ -179,6 +181,23 @@ ScrollRect* ScrollAbove(const std::vector<UiHit>& hits) {
     return hits.front().object->GetComponentInParent<ScrollRect>();
 }
 
+// A pressed slider on a screen-space canvas takes the value under the
+// pointer along its width (world-space sliders keep theirs).
+void SlideTo(Slider& slider, Vector2 point) {
+    Canvas* canvas = slider.GetGameObject().GetComponentInParent<Canvas>();
+    const RectTransform* rect = slider.GetComponent<RectTransform>();
+    if (!canvas || !rect || !canvas->RootCanvas().IsScreenSpace() || !slider.IsInteractable()) {
+        return;
+    }
+    const std::array<Vector3, 4> corners = rect->WorldCorners();
+    const Vector2 left{corners[0].x, corners[0].y};
+    const Vector2 across = Vector2{corners[3].x, corners[3].y} - left;
+    const float length2 = Vector2::Dot(across, across);
+    if (length2 > 0.f) {
+        slider.SetNormalizedValue(Mathf::Clamp01(Vector2::Dot(point - left, across) / length2));
+    }
+}
+
 // Navigation axes count from this magnitude on.
 constexpr float kMoveThreshold = 0.5f;
 }  // namespace
@@ -240,8 +259,12 @@ void EventSystem::ProcessNavigation() {
         return;
     }
     if (Input::GetButtonDown(cancelButton)) {
-        if (auto* dropdown = dynamic_cast<Dropdown*>(control)) {
-            dropdown->Hide();
+        // The selection may be the drop-down or an item of its open list.
+        if (Dropdown* dropdown = control ? control->GetGameObject().GetComponentInParent<Dropdown>() : nullptr) {
+            if (dropdown->IsExpanded()) {
+                dropdown->Hide();
+                dropdown->Select();
+            }
         }
         return;
     }
@@ -298,6 +321,10 @@ void EventSystem::PointerDown(Pointer& p, Vector2 position, const std::vector<Ui
     if (control) {
         control->pressed = true;
     }
+    if (auto* slider = dynamic_cast<Slider*>(control)) {
+        p.scroll.Reset();  // a slider inside a list drags its handle, not the list
+        SlideTo(*slider, position);
+    }
     const bool selects =
         control && control->IsInteractable() && control->navigation.mode != NavigationMode::None;
     SetSelectedGameObject(selects ? &control->GetGameObject() : nullptr);
@@ -306,6 +333,10 @@ void EventSystem::PointerDown(Pointer& p, Vector2 position, const std::vector<Ui
 void EventSystem::PointerMove(Pointer& p, Vector2 position) {
     Vector2 delta = position - p.lastPosition;
     p.lastPosition = position;
+    if (auto* slider = dynamic_cast<Slider*>(p.pressed.Get()); slider && p.down) {
+        SlideTo(*slider, position);
+        return;
+    }
     ScrollRect* scroll = p.scroll.Get();
     if (!p.down || !scroll) {
         return;

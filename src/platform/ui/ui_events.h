@@ -4,7 +4,8 @@
 //
 // Each frame (its OnUpdate) the current EventSystem reads pf::Input:
 //  - navigation, when sendNavigationEvents: Submit (button edge) presses the
-//    selected control; Cancel closes an open drop-down; otherwise the larger
+//    selected control; Cancel closes an open drop-down list (the drop-down or
+//    one of its items selected); otherwise the larger
 //    of the raw horizontal / vertical axes (at least 0.5) moves the selection
 //    once when it is first pushed, again after repeatDelay seconds and then
 //    inputActionsPerSecond times a second (real time, so menus work while the
@@ -12,7 +13,9 @@
 //  - pointers: the mouse (left button) and every touch, hit by screen point.
 //    Pressing selects the interactable control hit (pressing anywhere else
 //    clears the selection); releasing over the same control presses it
-//    (Selectable::Press). Under a ScrollRect, moving dragThreshold pixels or
+//    (Selectable::Press). A slider on a screen-space canvas takes the value
+//    under the pointer from the press on and follows it while held. Under a
+//    ScrollRect, moving dragThreshold pixels or
 //    more turns the press into a drag instead: the content follows the
 //    pointer (screen-space canvases) and no click follows.
 //  - the headset controller's pointer ray (Input::PointerRay) highlights the

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/core/log.h"
+#include "platform/render/animator.h"
 #include "platform/scene/project.h"
 #include "platform/core/time.h"
 #include "platform/ui/ui_events.h"
@@ -36,8 +37,23 @@ void Graphic::CrossFadeAlpha(float targetAlpha, float duration, bool ignoreTimeS
         SetDrawnAlpha(targetAlpha);
         return;
     }
-    fadeFrom = tint.a;
-    fadeTo = Mathf::Clamp01(targetAlpha);
+    fadeFrom = tint;
+    fadeTo = tint;
+    fadeTo.a = Mathf::Clamp01(targetAlpha);
+    fadeAlphaOnly = true;
+    fadeDuration = duration;
+    fadeElapsed = 0.f;
+    fadeRealTime = ignoreTimeScale;
+}
+
+void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale) {
+    if (!(duration > 0.f)) {
+        SetTint(target);
+        return;
+    }
+    fadeFrom = tint;
+    fadeTo = target;
+    fadeAlphaOnly = false;
     fadeDuration = duration;
     fadeElapsed = 0.f;
     fadeRealTime = ignoreTimeScale;
@@ -49,7 +65,12 @@ void Graphic::OnUpdate() {
     }
     fadeElapsed += fadeRealTime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
     const float t = std::min(1.f, fadeElapsed / fadeDuration);
-    tint.a = Mathf::LerpUnclamped(fadeFrom, fadeTo, t);
+    tint.a = Mathf::LerpUnclamped(fadeFrom.a, fadeTo.a, t);
+    if (!fadeAlphaOnly) {
+        tint.r = Mathf::LerpUnclamped(fadeFrom.r, fadeTo.r, t);
+        tint.g = Mathf::LerpUnclamped(fadeFrom.g, fadeTo.g, t);
+        tint.b = Mathf::LerpUnclamped(fadeFrom.b, fadeTo.b, t);
+    }
     if (t >= 1.f) {
         fadeDuration = 0.f;
     }
@@ -218,6 +239,22 @@ Color StateColor(const ColorBlock& colors, SelectionState state) {
     return colors.normalColor;
 }
 
+const std::string& StateTrigger(const AnimationTriggers& triggers, SelectionState state) {
+    switch (state) {
+        case SelectionState::Normal:
+            return triggers.normalTrigger;
+        case SelectionState::Highlighted:
+            return triggers.highlightedTrigger;
+        case SelectionState::Pressed:
+            return triggers.pressedTrigger;
+        case SelectionState::Selected:
+            return triggers.selectedTrigger;
+        case SelectionState::Disabled:
+            return triggers.disabledTrigger;
+    }
+    return triggers.normalTrigger;
+}
+
 // Empty for the normal state: the image shows its own sprite.
 AssetRef StateSprite(const SpriteState& sprites, SelectionState state) {
     switch (state) {
@@ -236,8 +273,24 @@ AssetRef StateSprite(const SpriteState& sprites, SelectionState state) {
 }
 }  // namespace
 
-void Selectable::ApplyTransition(SelectionState state) {
+void Selectable::ApplyTransition(SelectionState state, bool instant) {
     shownState = state;
+    if (transition == Transition::Animation) {
+        if (Animator* animator = GetComponent<Animator>()) {
+            const std::string& trigger = StateTrigger(animationTriggers, state);
+            for (SelectionState s : {SelectionState::Normal, SelectionState::Highlighted, SelectionState::Pressed,
+                                     SelectionState::Selected, SelectionState::Disabled}) {
+                const std::string& other = StateTrigger(animationTriggers, s);
+                if (other != trigger && animator->HasParameter(other)) {
+                    animator->ResetTrigger(other);
+                }
+            }
+            if (animator->HasParameter(trigger)) {
+                animator->SetTrigger(trigger);
+            }
+        }
+        return;
+    }
     Graphic* graphic = targetGraphic.Get();
     if (!graphic) {
         return;
@@ -245,7 +298,7 @@ void Selectable::ApplyTransition(SelectionState state) {
     if (transition == Transition::ColorTint) {
         const Color c = StateColor(colors, state);
         const float m = colors.colorMultiplier;
-        graphic->SetTint({c.r * m, c.g * m, c.b * m, c.a * m});
+        graphic->CrossFadeColor({c.r * m, c.g * m, c.b * m, c.a * m}, instant ? 0.f : colors.fadeDuration, true);
     } else if (transition == Transition::SpriteSwap) {
         if (auto* image = dynamic_cast<Image*>(graphic)) {
             image->overrideSprite = StateSprite(spriteState, state);
@@ -357,13 +410,13 @@ void Selectable::OnCreate() {
 }
 
 void Selectable::OnEnable() {
-    ApplyTransition(CurrentState());
+    ApplyTransition(CurrentState(), true);
 }
 
 void Selectable::OnLateUpdate() {
     const SelectionState state = CurrentState();
     if (state != shownState) {
-        ApplyTransition(state);
+        ApplyTransition(state, false);
     }
 }
 
@@ -577,13 +630,65 @@ void Dropdown::RefreshShownValue() {
 }
 
 void Dropdown::Show() {
-    if (IsActiveAndEnabled() && IsInteractable()) {
+    if (!expanded && IsActiveAndEnabled() && IsInteractable()) {
         expanded = true;
+        BuildList();
     }
 }
 
 void Dropdown::Hide() {
     expanded = false;
+    if (GameObject* shown = list.Get()) {
+        shown->SetActive(false);
+        Destroy(shown);
+    }
+    list.Reset();
+}
+
+// Items are stacked below the control, each as tall as the control.
+void Dropdown::BuildList() {
+    const RectTransform* own = GetComponent<RectTransform>();
+    const Vector2 size = own ? own->Rect().Size() : Vector2{160.f, 30.f};
+    GameObject& root = GameObject::Create("Dropdown List");
+    root.GetTransform().SetParent(&GetTransform(), false);
+    auto& rootRect = root.AddComponent<RectTransform>();
+    rootRect.SetSizeDelta({size.x, size.y * static_cast<float>(options.size())});
+    rootRect.SetAnchoredPosition({0.f, -size.y * 0.5f * static_cast<float>(options.size() + 1)});
+    list = &root;
+    Toggle* chosen = nullptr;
+    const Ref<Dropdown> self(this);
+    for (size_t i = 0; i < options.size(); ++i) {
+        GameObject& item = GameObject::Create("Item " + std::to_string(i) + ": " + options[i]);
+        item.GetTransform().SetParent(&root.GetTransform(), false);
+        auto& rect = item.AddComponent<RectTransform>();
+        rect.SetSizeDelta(size);
+        rect.SetAnchoredPosition({0.f, size.y * (static_cast<float>(options.size()) * 0.5f - 0.5f -
+                                                 static_cast<float>(i))});
+        item.AddComponent<Image>();
+        auto& toggle = item.AddComponent<Toggle>();
+        toggle.navigation.mode = NavigationMode::Vertical;
+        toggle.SetIsOnWithoutNotify(static_cast<int>(i) == value);
+        const int index = static_cast<int>(i);
+        toggle.onValueChanged.AddListener([self, index] {
+            if (Dropdown* d = self.Get()) {
+                d->SetValue(index);
+                d->Hide();
+                d->Select();
+            }
+        });
+        GameObject& label = GameObject::Create("Item Label");
+        label.GetTransform().SetParent(&item.GetTransform(), false);
+        label.AddComponent<RectTransform>().SetSizeDelta(size);
+        auto& text = label.AddComponent<Text>();
+        text.text = options[i];
+        text.raycastTarget = false;
+        if (static_cast<int>(i) == value) {
+            chosen = &toggle;
+        }
+    }
+    if (chosen && EventSystem::Current()) {
+        chosen->Select();
+    }
 }
 
 void Dropdown::OnCreate() {

@@ -49,6 +49,9 @@ public:
     // time when `ignoreTimeScale` (so it runs at time scale 0), else on game
     // time. duration <= 0 sets it at once. A new fade replaces a running one.
     void CrossFadeAlpha(float targetAlpha, float duration, bool ignoreTimeScale);
+    // Fades the whole tint (colour and alpha) the same way; a selectable's
+    // colour transition uses it with its fadeDuration on real time.
+    void CrossFadeColor(Color target, float duration, bool ignoreTimeScale);
     bool Fading() const { return fadeDuration > 0.f; }
 
     RectTransform* GetRectTransform() const { return GetComponent<RectTransform>(); }
@@ -66,8 +69,9 @@ protected:
 
 private:
     Color tint = Color::White;
-    float fadeFrom = 1.f;
-    float fadeTo = 1.f;
+    Color fadeFrom = Color::White;
+    Color fadeTo = Color::White;
+    bool fadeAlphaOnly = true;  // CrossFadeAlpha leaves the colour to others
     float fadeDuration = 0.f;  // 0 = no fade running
     float fadeElapsed = 0.f;
     bool fadeRealTime = false;
@@ -206,7 +210,7 @@ struct ColorBlock {
     Color selectedColor{0.96f, 0.96f, 0.96f, 1.f};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     float colorMultiplier = 1.f;  // 1..5
-    float fadeDuration = 0.1f;    // s; kept for the window build, applied at once here
+    float fadeDuration = 0.1f;    // s of real time a state change fades over; enabling applies at once
 
     static void Reflect(Fields<ColorBlock>& f);
 };
@@ -221,8 +225,9 @@ struct SpriteState {
     static void Reflect(Fields<SpriteState>& f);
 };
 
-// Animator trigger names per state (Animation transition); held as data for
-// the animator to read.
+// Animator trigger names per state (Animation transition): on a state change
+// the Animator on the control's object gets the new state's trigger set and
+// the other four reset (names the controller lacks are skipped).
 struct AnimationTriggers {
     std::string normalTrigger = "Normal";
     std::string highlightedTrigger = "Highlighted";
@@ -298,7 +303,7 @@ protected:
 
 private:
     friend class EventSystem;
-    void ApplyTransition(SelectionState state);
+    void ApplyTransition(SelectionState state, bool instant);
     Selectable* FindNearest(Vector3 worldDirection) const;
 
     bool hovered = false;  // a pointer rests on it (set by the event system)
@@ -397,7 +402,11 @@ private:
     float value = 0.f;
 };
 
-// A list of labels with one chosen. Show / Hide open and close the list.
+// A list of labels with one chosen. Show opens the item list: a child
+// object "Dropdown List" below the control holding one toggle per option
+// ("Item <i>: <label>", its label in a child Text "Item Label"), the chosen
+// one on and selected; choosing an item sets the value and closes the list,
+// as do Hide and Cancel.
 class Dropdown : public Selectable {
 public:
     std::vector<std::string> options;  // labels, in list order
@@ -412,6 +421,8 @@ public:
     void Show();               // only when active and interactable
     void Hide();
     bool IsExpanded() const { return expanded; }
+    // The open item list, or nullptr.
+    GameObject* ListObject() const { return list.Get(); }
 
     void OnCreate() override;
     static void Reflect(Fields<Dropdown>& f);
@@ -421,8 +432,10 @@ protected:
 
 private:
     void Set(int v, bool notify);
+    void BuildList();
     int value = 0;
     bool expanded = false;
+    Ref<GameObject> list;
 };
 
 // A viewport onto a larger content rect. Normalised positions are 0..1 on
