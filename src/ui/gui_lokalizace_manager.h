@@ -20,6 +20,17 @@ public:
         return "TROUBLE WITH VR?\nCHECK THE HEADSET SETTINGS\nOR SWITCH TO NON-VR MODE";
     }
     static std::string LokalizaceVarovaniBezGyra() { return "YOUR DEVICE HAS NO GYROSCOPE\nVR MODE WILL NOT WORK"; }
+    static std::string LokalizaceZarizeniNeniPodporovano() { return "Your device is not supported."; }
+    static std::string LokalizacePotrebujesGamepad() { return "YOU NEED SOME\nCONTROLLER (GAMEPAD)!"; }
+    static std::string LokalizacePotrebujesGyroscope() {
+        return "YOU NEED DEVICE WITH <color=red>GYROSCOPE</color>!\n\nYOU HAVE ONLY ACCELEROMETER";
+    }
+    static std::string LokalizaceLandscapeLeft(const std::string& uhel) {
+        return "DEVICE HAS TO BE IN THE LANDSCAPE LEFT MODE!\n(ROTATE " + uhel + "\u00B0)!";
+    }
+    static std::string LokalizaceLandscapeRight(const std::string& uhel) {
+        return "DEVICE HAS TO BE IN THE LANDSCAPE RIGHT MODE!\n(ROTATE " + uhel + "\u00B0)!";
+    }
     static std::string LokalizaceNeniPodporovanVRMode(const std::string& vrJmeno) {
         return vrJmeno + "\nIS NOT SUPPORTED ON THIS DEVICE";
     }

@@ -4,10 +4,13 @@
 #include "vr/vr_dont_destroy.h"
 #include "vr/vr_kamera.h"
 #include "vr/vr_kontroler.h"
+#include "vr/vr_menu.h"
 #include "vr/vr_nastaveni.h"
 #include "vr/vr_ovladani.h"
 #include "vr/vr_ovladani_override.h"
+#include "vr/vr_oculus_nastaveni.h"
 #include "vr/vr_ovladani_pozicovani.h"
+#include "vr/vr_render_scale_nastaveni.h"
 #include "vr/vr_selectable_nastaveni.h"
 #include "vr/vr_system.h"
 #include "platform/core/type_registry.h"
@@ -25,6 +28,9 @@ void RegisterVrComponents(pf::TypeRegistry& r) {
     r.Register<VR_SelectableNastaveni>("VR_SelectableNastaveni");
     r.Register<VR_DontDestroy>("VR_DontDestroy");
     r.Register<VR_Canvas>("VR_Canvas");
+    r.Register<VR_Menu>("VR_Menu");
+    r.Register<VR_OculusNastaveni>("VR_OculusNastaveni");
+    r.Register<VR_RenderScaleNastaveni>("VR_RenderScaleNastaveni");
 }
 
 }  // namespace pondhop

@@ -145,6 +145,7 @@ TEST_F(VRNastaveniTest, AFailedSupportCheckFallsBackToFlatAndShowsTheMessageAfte
     for (const char* zarizeni : {"phone", "tv"}) {
         SCOPED_TRACE(zarizeni);
         pondhop::test::NovyBehVR(zarizeni);
+        pf::detail::ResetXr(pf::XrProfile{});  // a phone without the viewer device
         pf::Prefs().SetInt("VRSystem", 1);
         Spust(VR_System::VR::GoogleVRTlacitkove);
         if (std::string(zarizeni) == "tv") {

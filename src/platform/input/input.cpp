@@ -74,11 +74,44 @@ bool ValidMouseButton(int button) {
 
 }  // namespace
 
+namespace {
+constexpr std::pair<std::string_view, DeviceOrientation> kOrientationNames[] = {
+    {"unknown", DeviceOrientation::Unknown},
+    {"portrait", DeviceOrientation::Portrait},
+    {"portraitUpsideDown", DeviceOrientation::PortraitUpsideDown},
+    {"landscapeLeft", DeviceOrientation::LandscapeLeft},
+    {"landscapeRight", DeviceOrientation::LandscapeRight},
+    {"faceUp", DeviceOrientation::FaceUp},
+    {"faceDown", DeviceOrientation::FaceDown},
+};
+}  // namespace
+
+std::optional<DeviceOrientation> DeviceOrientationFromName(std::string_view name) {
+    for (const auto& [jmeno, orientation] : kOrientationNames) {
+        if (jmeno == name) {
+            return orientation;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string DeviceOrientationList() {
+    std::string list;
+    for (const auto& entry : kOrientationNames) {
+        list += (list.empty() ? "" : ", ") + std::string(entry.first);
+    }
+    return list;
+}
+
 InputSystem::InputSystem(InputMap inputMap, const DeviceProfile& device)
     : map(std::move(inputMap)), smoothed(map.axes.size(), 0.0f) {
     raw.mousePresent = device.mousePresent;
     raw.gyroSupported = device.gyroSupported;
     raw.controller.connected = device.isHeadsetTarget;
+    // A handheld starts held the way this landscape game is played.
+    if (device.deviceType == DeviceType::Handheld && !device.isHeadsetTarget) {
+        raw.deviceOrientation = DeviceOrientation::LandscapeLeft;
+    }
     for (const AxisBinding& axis : map.axes) {
         axes[axis.name] = AxisValue{};
     }
@@ -369,6 +402,11 @@ const std::vector<std::string>& Input::JoystickNames() {
 bool Input::GyroSupported() {
     const InputSystem* system = Installed();
     return system && system->raw.gyroSupported;
+}
+
+DeviceOrientation Input::GetDeviceOrientation() {
+    const InputSystem* system = Installed();
+    return system ? system->raw.deviceOrientation : DeviceOrientation::Unknown;
 }
 
 Quaternion Input::GyroAttitude() {

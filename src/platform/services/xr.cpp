@@ -82,6 +82,12 @@ std::string_view HeadsetTypeName(HeadsetType type) {
 
 XrProfile XrProfile::For(const DeviceProfile& device) {
     XrProfile p;
+    if (device.deviceType == DeviceType::Handheld && !device.isHeadsetTarget) {
+        // A phone offers the viewer device: a phone in a viewer counts as worn once loaded.
+        p.supportedDevices = {"cardboard"};
+        p.present = true;
+        return p;
+    }
     if (!device.isHeadsetTarget) {
         return p;
     }

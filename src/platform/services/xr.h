@@ -5,7 +5,9 @@
 // What the machine offers comes from an XrProfile, chosen for the installed device profile
 // (XrProfile::For(pf::Device())) the first time either class is used, or installed by
 // detail::ResetXr. The "headset" preset loads "Oculus", reports it present, a right-hand
-// controller, a Go headset and display rates 60 and 72 Hz; other presets load nothing.
+// controller, a Go headset and display rates 60 and 72 Hz; the "phone" preset offers the
+// phone-viewer device "cardboard" (present once loaded, nothing loaded at start); other
+// presets load nothing.
 //
 // Controller buttons, touches and rotation come from the current pf::Input controller state
 // (so the input timeline drives them); the runtime adds which hand holds the controller and
