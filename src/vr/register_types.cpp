@@ -1,5 +1,8 @@
 #include "game_types.h"
 
+#include "vr/ar_meritko.h"
+#include "vr/ar_nastaveni.h"
+#include "vr/ar_point_cloud.h"
 #include "vr/vr_canvas.h"
 #include "vr/vr_dont_destroy.h"
 #include "vr/vr_kamera.h"
@@ -29,6 +32,9 @@ void RegisterVrComponents(pf::TypeRegistry& r) {
     r.Register<VR_DontDestroy>("VR_DontDestroy");
     r.Register<VR_Canvas>("VR_Canvas");
     r.Register<VR_Menu>("VR_Menu");
+    r.Register<AR_Nastaveni>("AR_Nastaveni");
+    r.Register<AR_Meritko>("AR_Meritko");
+    r.Register<AR_PointCloud>("AR_PointCloud");
     r.Register<VR_OculusNastaveni>("VR_OculusNastaveni");
     r.Register<VR_RenderScaleNastaveni>("VR_RenderScaleNastaveni");
 }
