@@ -9,6 +9,7 @@
 #include "input/ovladani_gyro_toggle.h"
 #include "platform/core/log.h"
 #include "platform/ui/ui_widgets.h"
+#include "support/level_scene.h"
 #include "ui/gui_lokalizace_manager.h"
 
 namespace pondhop::test {
@@ -259,6 +260,49 @@ TEST_F(GyroTest, ToggleIsHiddenOnDesktopTvAndInVr) {
         Spust(p.zarizeni, p.vr, Nastaveni(false));
         Do(2);
         EXPECT_EQ((&Dite("/Canvas", "Gyro Toggle"))->ActiveSelf(), p.viditelny);
+    }
+}
+
+}  // namespace
+}  // namespace pondhop::test
+
+namespace pondhop::test {
+namespace {
+
+// On a phone: the settings toggle stores its first-start choice, then a level
+// whose gyro reads it at start is finished by tilting alone.
+TEST_F(GyroTest, ALevelIsFinishedByTiltingThePhoneAlone) {
+    pf::LogCapture log;
+    Spust("phone", VR::Vypnuto, Nastaveni(false));
+    Do(2);
+    EXPECT_TRUE(log.Contains("OvladaniGyroToggle: Prvni spusteni, nastavuji defaultni hodnotu"));
+    EXPECT_EQ(pf::Prefs().GetInt("ovladanigyro", -1), 1);
+    scenario.reset();
+
+    UrovenNastaveni u;
+    u.objekty = R"({"name": "SYSTEM", "components": [{"type": "OvladaniGyroSystem"}, {"type": "KonfigurujJoystickyNastaveni"}]},
+                   {"id": "gyroObjekt", "name": "Gyro Objekt"},
+                   {"id": "gyro", "name": "Gyro", "components": [{"type": "OvladaniGyro", "settings": {
+                       "nactiAktivaci": true, "gyroObjekt": "@gyroObjekt"}}]},
+                   {"name": "Joystick", "components": [{"type": "OvladaniJoystick", "settings": {
+                       "ovladaniGyro": "@gyro#OvladaniGyro", "gyroscope": {"vstupX": {"vysledekX": true}}}}]},)";
+    ZapisUroven(content, u);
+    for (const bool naklon : {false, true}) {
+        SCOPED_TRACE(naklon ? "tilted right" : "held still");
+        scenario.reset();
+        auto load = pf::InputTimeline::FromJson(
+            pf::Json::parse(std::string(R"({"format": "pondhop-input/1", "events": [{"frame": 0, "gyro": [0, 20, 0]})") +
+                            (naklon ? R"(, {"time": 1.0, "gyro": [0, 45, 0]})" : "") + "]}"),
+            "naklon.json");
+        ASSERT_TRUE(load.timeline);
+        timeline.emplace(std::move(*load.timeline));
+        scenario = std::make_unique<Scenario>(content.Dir());
+        ASSERT_TRUE(scenario->Boot("Level"));
+        scenario->Runtime().GetInput().AddSource(*timeline);
+        log.Clear();
+        scenario->StepSeconds(12.0);
+        EXPECT_TRUE(OvladaniGyro::instance->Aktivni());
+        EXPECT_EQ(log.Contains("[Skore] "), naklon) << "the goal is reached by the tilt";
     }
 }
 

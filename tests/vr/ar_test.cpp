@@ -140,7 +140,7 @@ TEST_F(ARTest, WithArOffTheRigStaysHiddenAndTheFlatCameraOn) {
 TEST_F(ARTest, SearchingThenTrackingThenPlacedByATapOnTheSurface) {
     pf::LogCapture log;
     const int vibrace = pf::VibrationCount();
-    Spust({}, R"([{"frame": 10, "arTracking": true}, )" + Dotyk(15) + "]");
+    Spust({}, R"([{"frame": 10, "arTracking": true}, {"frame": 20, "click": "/Canvas/Scale"}, )" + Dotyk(15) + "]");
     EXPECT_TRUE(Aktivni("/AR Offset", "ARCore Device"));
     EXPECT_TRUE(Aktivni("AR Svetlo"));
     EXPECT_FALSE(Aktivni("Flat Kamera"));
@@ -174,6 +174,12 @@ TEST_F(ARTest, SearchingThenTrackingThenPlacedByATapOnTheSurface) {
     EXPECT_FLOAT_EQ(M().posledniScale, 30.f);
     EXPECT_TRUE(AR_Meritko::predchoziDotykUdelan);
     EXPECT_NEAR(pf::Find("/Canvas/Scale")->GetComponent<pf::Slider>()->Value(), 50.f / 70.f, 1e-4f);
+
+    // A click on the slider steps it a tenth; the scale is applied and stored under the scene's key.
+    scenario->Step(4);
+    const float ocekavane = pf::Mathf::Lerp(80.f, 10.f, 50.f / 70.f + 0.1f);
+    EXPECT_NEAR(M().posledniScale, ocekavane, 1e-3f);
+    EXPECT_NEAR(pf::Prefs().GetFloat("ar_scale", -1.f), ocekavane, 1e-3f);
 }
 
 TEST_F(ARTest, ScaleAndTurnPivotAboutTheReferencePoint) {
