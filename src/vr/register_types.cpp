@@ -10,6 +10,7 @@
 #include "vr/vr_menu.h"
 #include "vr/vr_nastaveni.h"
 #include "vr/vr_ovladani.h"
+#include "vr/vr_ovladani_kontroler_nastaveni.h"
 #include "vr/vr_ovladani_override.h"
 #include "vr/vr_oculus_nastaveni.h"
 #include "vr/vr_ovladani_pozicovani.h"
@@ -32,6 +33,7 @@ void RegisterVrComponents(pf::TypeRegistry& r) {
     r.Register<VR_DontDestroy>("VR_DontDestroy");
     r.Register<VR_Canvas>("VR_Canvas");
     r.Register<VR_Menu>("VR_Menu");
+    r.Register<VR_OvladaniKontrolerNastaveni>("VR_OvladaniKontrolerNastaveni");
     r.Register<AR_Nastaveni>("AR_Nastaveni");
     r.Register<AR_Meritko>("AR_Meritko");
     r.Register<AR_PointCloud>("AR_PointCloud");

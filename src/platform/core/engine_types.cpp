@@ -36,6 +36,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     registry.Register<MeshRenderer>("MeshRenderer");
     registry.Register<StartMessage>("StartMessage");
     registry.Register<Camera>("Camera");
+    registry.Register<FlareLayer>("FlareLayer");
     RegisterPresentationTypes(registry);
     RegisterUiTypes(registry);
     RegisterNavigationTypes(registry);
