@@ -3,6 +3,7 @@
 #include "vr/ar_meritko.h"
 #include "vr/ar_nastaveni.h"
 #include "vr/ar_point_cloud.h"
+#include "vr/posun_vr_kamery.h"
 #include "vr/vr_canvas.h"
 #include "vr/vr_dont_destroy.h"
 #include "vr/vr_kamera.h"
@@ -33,6 +34,7 @@ void RegisterVrComponents(pf::TypeRegistry& r) {
     r.Register<VR_DontDestroy>("VR_DontDestroy");
     r.Register<VR_Canvas>("VR_Canvas");
     r.Register<VR_Menu>("VR_Menu");
+    r.Register<PosunVRKamery>("PosunVRKamery");
     r.Register<VR_OvladaniKontrolerNastaveni>("VR_OvladaniKontrolerNastaveni");
     r.Register<AR_Nastaveni>("AR_Nastaveni");
     r.Register<AR_Meritko>("AR_Meritko");

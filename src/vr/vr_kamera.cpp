@@ -2,6 +2,7 @@
 
 #include "input/konfiguruj_joysticky_nastaveni.h"
 #include "platform/input/input.h"
+#include "platform/core/engine_types.h"
 #include "platform/core/log.h"
 #include "platform/render/screen.h"
 #include "platform/core/time.h"
@@ -115,9 +116,8 @@ bool VR_Kamera::TestStisknutiVRTlacitka(TypStisknuti typ) const {
         if (stisk) {
             return true;
         }
-    } else if (VR_Kontroler::HlavniNeboIndex(typ)) {
-        return true;
     }
+    // Without a press from the adapter only the phone viewers have a button: the screen band.
     if (!VR_System::MamMobilniVR() || pf::Input::TouchCount() == 0) {
         return false;
     }
@@ -162,6 +162,13 @@ void VR_Kamera::ZobrazKurzor(bool stav) {
     }
     kurzorZobrazen = stav && VR_System::MamVR() && !PouzivamGamepad();
     canvas->GetGameObject().SetActive(kurzorZobrazen);
+    for (const pf::Ref<pf::Transform>& ruka : {oculusGO.leftHandAnchor, oculusGO.rightHandAnchor}) {
+        if (const pf::Transform* kotva = ruka.Get()) {
+            for (pf::MeshRenderer* model : kotva->GetGameObject().GetComponentsInChildren<pf::MeshRenderer>(true)) {
+                model->SetEnabled(kurzorZobrazen);
+            }
+        }
+    }
     const bool prava = stranaOvladace == StranaOvladaceNastaveni::Prava;
     NastavLaser(oculusGO, kurzorZobrazen && prava, kurzorZobrazen && !prava);
 }
