@@ -13,6 +13,7 @@
 namespace pondhop {
 
 namespace {
+constexpr float kTriggerStisk = 0.9f;  // trigger axis (0..1) that counts as pressed
 constexpr pf::ControllerHand kRuce[] = {pf::ControllerHand::Right, pf::ControllerHand::Left};
 
 bool Tlacitko(std::string_view jmeno) {
@@ -114,6 +115,19 @@ void VR_Kontroler::Vzorkuj() {
     hlavniTlacitkoDrzeni = Tlacitko("One") || Tlacitko("Touchpad");
     hlavniTlacitkoDolu = TlacitkoDolu("One") || TlacitkoDolu("Touchpad");
     hlavniTlacitkoNahoru = TlacitkoNahoru("One") || TlacitkoNahoru("Touchpad");
+
+    const bool leva = GamepadPrimaryIndex();
+    const bool prava = GamepadSecondaryIndex();
+    primaryGamepadDolu = leva && !gpidolu;
+    secondaryGamepadDolu = prava && !gsidolu;
+    gpidolu = leva;
+    gsidolu = prava;
+}
+
+bool VR_Kontroler::GamepadPrimaryIndex() { return pf::Input::GamepadAxisValue(pf::GamepadAxis::LeftTrigger) > kTriggerStisk; }
+
+bool VR_Kontroler::GamepadSecondaryIndex() {
+    return pf::Input::GamepadAxisValue(pf::GamepadAxis::RightTrigger) > kTriggerStisk;
 }
 
 bool VR_Kontroler::HlavniNeboIndex(VR_Kamera::TypStisknuti typ) {

@@ -399,6 +399,11 @@ const std::vector<std::string>& Input::JoystickNames() {
     return system ? system->raw.joystickNames : none;
 }
 
+float Input::GamepadAxisValue(GamepadAxis axis) {
+    const InputSystem* system = Installed();
+    return system ? system->raw.gamepadAxes[static_cast<std::size_t>(axis)] : 0.f;
+}
+
 bool Input::GyroSupported() {
     const InputSystem* system = Installed();
     return system && system->raw.gyroSupported;

@@ -206,6 +206,9 @@ public:
     // string is a slot whose pad was unplugged and is kept, not removed.
     static const std::vector<std::string>& JoystickNames();
 
+    // A gamepad axis as the pad reports it (sticks -1..1, triggers 0..1), without dead zone.
+    static float GamepadAxisValue(GamepadAxis axis);
+
     static bool GyroSupported();
     // Right-handed, as the sensor reports it; the game mirrors z (x, y, -z, -w).
     static Quaternion GyroAttitude();
