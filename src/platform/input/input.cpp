@@ -434,6 +434,11 @@ bool Input::ControllerButton(std::string_view name) {
     return system && system->raw.controller.buttons.contains(name);
 }
 
+bool Input::ControllerAnyButtonDown() {
+    const InputSystem* system = Installed();
+    return system && !system->controllerDown.empty();
+}
+
 bool Input::ControllerButtonDown(std::string_view name) {
     const InputSystem* system = Installed();
     return system && system->controllerDown.contains(name);

@@ -221,6 +221,7 @@ public:
     static bool ControllerButton(std::string_view name);
     static bool ControllerButtonDown(std::string_view name);
     static bool ControllerButtonUp(std::string_view name);
+    static bool ControllerAnyButtonDown();  // any controller button went down this frame
     static bool ControllerTouchpadTouched();
     static Vector2 ControllerTouchpad();  // -1..1 each way
     static Quaternion ControllerRotation();

@@ -169,6 +169,8 @@ bool Headset::ButtonDown(std::string_view name, ControllerHand hand) {
     return HandActive(hand) && Input::ControllerButtonDown(name);
 }
 
+bool Headset::AnyButtonDown(ControllerHand hand) { return HandActive(hand) && Input::ControllerAnyButtonDown(); }
+
 bool Headset::ButtonUp(std::string_view name, ControllerHand hand) {
     return HandActive(hand) && Input::ControllerButtonUp(name);
 }

@@ -82,6 +82,8 @@ public:
     static bool Button(std::string_view name, ControllerHand hand);
     static bool ButtonDown(std::string_view name, ControllerHand hand);
     static bool ButtonUp(std::string_view name, ControllerHand hand);
+    // Any button of the controller of `hand` went down this frame.
+    static bool AnyButtonDown(ControllerHand hand);
     // 1 while the named button is held, else 0 (the stand-in has no analogue triggers).
     static float Axis(std::string_view name, ControllerHand hand);
     static Vector2 Thumbstick(ControllerHand hand);  // (0, 0): this headset has none
