@@ -363,6 +363,16 @@ pf::Routine VR_Kamera::OculusGoOvladacStrana() {
     bool znama = false;
     pf::ControllerHand posledni = pf::ControllerHand::None;
     while (true) {
+        if (pf::Headset::HeadsetTouchpadButtonDown("One")) {
+            // A tap on the headset's own touchpad: point with the head until a controller is used again.
+            PripojReticle(nullptr);
+            pf::Log("VR Kamera [Oculus Go]: Pouzivam touchpad (GearVR)");
+            co_await pf::WaitUntil{[] {
+                return VR_Kontroler::TouchButton() || pf::Headset::AnyButtonDown(pf::ControllerHand::Right) ||
+                       pf::Headset::AnyButtonDown(pf::ControllerHand::Left);
+            }};
+            znama = false;
+        }
         const pf::ControllerHand strana = pf::Headset::ControllerConnected(pf::ControllerHand::Right) ? pf::ControllerHand::Right
                                           : pf::Headset::ControllerConnected(pf::ControllerHand::Left)
                                               ? pf::ControllerHand::Left

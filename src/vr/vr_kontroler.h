@@ -68,9 +68,6 @@ public:
     bool StisknutiPrimaryIndexDrzeni() const { return primaryIndexDrzeni; }
     bool StisknutiVRTlacitkaZpet() const { return zpetDolu; }
 
-    // The main button or the index trigger of either hand controller, read
-    // from the headset runtime directly (for a rig without an adapter).
-    static bool HlavniNeboIndex(VR_Kamera::TypStisknuti typ);
 
     // Gamepad buttons One..Four (JoystickButton0..3) by press type.
     static bool GamepadA(VR_Kamera::TypStisknuti typ);

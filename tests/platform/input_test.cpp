@@ -485,7 +485,7 @@ TEST(InputTimelineTest, ParseErrorsNameFileEventAndField) {
          "input.json: events[1]: no event kind (one of key, button, gamepadButton, mouseButton, "
          "controller, axis, gamepadAxis, mouse, touch, controllerTouch, controllerRotation, "
          "controllerConnected, pointer, pointerRay, click, joysticks, gyro, acceleration, deviceOrientation, "
-         "arTracking, arPlane)"},
+         "arTracking, arPlane, headset)"},
         {{{"frame", 1}, {"key", "spce"}, {"press", true}}, "input.json: events[1].key: unknown key \"spce\""},
         {{{"frame", 1}, {"key", "a"}, {"touch", 0}, {"phase", "began"}},
          "input.json: events[1]: more than one event kind: \"key\", \"touch\""},
@@ -539,6 +539,22 @@ TEST(InputDevice, OrientationGyroSensorFrameAndArTrackingFromTheTimeline) {
     rig.Frame();
     EXPECT_EQ(Input::GetDeviceOrientation(), DeviceOrientation::FaceUp);
     EXPECT_FALSE(rig.system.Raw().arTracking);
+}
+
+TEST(InputDevice, HeadsetTouchpadButtonsHaveEdges) {
+    Rig rig({{{"frame", 1}, {"headset", "Back"}, {"press", true}}, {{"frame", 1}, {"headset", "One"}, {"down", true}},
+             {{"frame", 3}, {"headset", "One"}, {"down", false}}});
+    rig.Frame();
+    EXPECT_FALSE(Input::HeadsetButton("One"));
+    rig.Frame();
+    EXPECT_TRUE(Input::HeadsetButtonDown("Back") && Input::HeadsetButtonDown("One") && Input::HeadsetButton("One"));
+    EXPECT_FALSE(Input::ControllerButtonDown("Back")) << "the hand controller is another device";
+    rig.Frame();
+    EXPECT_TRUE(Input::HeadsetButtonUp("Back"));
+    EXPECT_FALSE(Input::HeadsetButtonDown("One"));
+    rig.Frame();
+    EXPECT_TRUE(Input::HeadsetButtonUp("One"));
+    EXPECT_FALSE(Input::HeadsetButton("One"));
 }
 
 TEST(InputTimelineTest, DocumentErrorsAreCollected) {

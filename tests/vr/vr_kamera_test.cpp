@@ -307,3 +307,33 @@ TEST_F(VRKameraTest, WithoutTheAdapterOnlyThePhoneViewersScreenButtonPresses) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VRKameraTest, ATapOnTheHeadsetTouchpadPointsWithTheHeadUntilAControllerButton) {
+    Spust(VR_System::VR::OculusGo, {{{"frame", 5}, {"headset", "One"}, {"press", true}},
+                                    {{"frame", 12}, {"controller", "Trigger"}, {"press", true}}});
+    pf::LogCapture log;
+    bool hlavniStisk = false;
+    for (int i = 0; i < 8; ++i) {
+        scenario->Step();
+        hlavniStisk = hlavniStisk || pondhop::VR_Kontroler::instance->StisknutiHlavniTlacitkoDolu();
+    }
+    EXPECT_TRUE(hlavniStisk) << "the tap is the main button";
+    EXPECT_TRUE(log.Contains("VR Kamera [Oculus Go]: Pouzivam touchpad (GearVR)"));
+    EXPECT_NE(pf::Find("Rig/Hlava/Reticle"), nullptr) << "the reticle follows the head";
+    scenario->Step(6);
+    EXPECT_NE(pf::Find("Rig/RightHandAnchor/Reticle"), nullptr) << "back on the hand after a controller button";
+}
+
+TEST_F(VRKameraTest, TheHeadsetTouchpadsBackButtonIsTheBackFlag) {
+    Spust(VR_System::VR::OculusGo, {{{"frame", 4}, {"headset", "Back"}, {"press", true}}});
+    bool zpet = false;
+    for (int i = 0; i < 6; ++i) {
+        scenario->Step();
+        zpet = zpet || pondhop::VR_Kontroler::instance->StisknutiVRTlacitkaZpet();
+    }
+    EXPECT_TRUE(zpet);
+}
+
+}  // namespace

@@ -252,6 +252,9 @@ void InputSystem::DeriveController() {
     controllerDown = Difference(raw.controller.buttons, controllerBefore);
     controllerUp = Difference(controllerBefore, raw.controller.buttons);
     controllerBefore = raw.controller.buttons;
+    headsetDown = Difference(raw.headsetButtons, headsetBefore);
+    headsetUp = Difference(headsetBefore, raw.headsetButtons);
+    headsetBefore = raw.headsetButtons;
 }
 
 void InputSystem::WarnUnmappedScripts() {
@@ -432,6 +435,21 @@ bool Input::ControllerConnected() {
 bool Input::ControllerButton(std::string_view name) {
     const InputSystem* system = Installed();
     return system && system->raw.controller.buttons.contains(name);
+}
+
+bool Input::HeadsetButton(std::string_view name) {
+    const InputSystem* system = Installed();
+    return system && system->raw.headsetButtons.contains(name);
+}
+
+bool Input::HeadsetButtonDown(std::string_view name) {
+    const InputSystem* system = Installed();
+    return system && system->headsetDown.contains(name);
+}
+
+bool Input::HeadsetButtonUp(std::string_view name) {
+    const InputSystem* system = Installed();
+    return system && system->headsetUp.contains(name);
 }
 
 bool Input::ControllerAnyButtonDown() {

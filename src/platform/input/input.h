@@ -95,6 +95,7 @@ struct RawInput {
     float arPlaneHeight = 0.f;  // height of the tracked surface in tracking space (m)
     Vector3 acceleration;  // in g
     RawController controller;
+    std::set<std::string, std::less<>> headsetButtons;  // held on the headset's own touchpad: "One", "Back"
     std::vector<std::string> uiClicks;  // object paths clicked this frame, in order
 };
 
@@ -172,6 +173,9 @@ private:
     std::set<std::string, std::less<>> controllerBefore;
     std::set<std::string, std::less<>> controllerDown;
     std::set<std::string, std::less<>> controllerUp;
+    std::set<std::string, std::less<>> headsetBefore;
+    std::set<std::string, std::less<>> headsetDown;
+    std::set<std::string, std::less<>> headsetUp;
     std::vector<std::string> pendingUiClicks;
     mutable std::set<std::string, std::less<>> reported;  // lines already logged
 };
@@ -222,6 +226,10 @@ public:
     static bool ControllerButtonDown(std::string_view name);
     static bool ControllerButtonUp(std::string_view name);
     static bool ControllerAnyButtonDown();  // any controller button went down this frame
+    // The headset's own touchpad ("One" = a tap, "Back"); edges like keys.
+    static bool HeadsetButton(std::string_view name);
+    static bool HeadsetButtonDown(std::string_view name);
+    static bool HeadsetButtonUp(std::string_view name);
     static bool ControllerTouchpadTouched();
     static Vector2 ControllerTouchpad();  // -1..1 each way
     static Quaternion ControllerRotation();

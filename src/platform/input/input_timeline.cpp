@@ -34,6 +34,7 @@ struct InputTimeline::Event {
         DeviceOrientation,
         ArTracking,
         ArPlane,
+        Headset,
     };
     enum class Action { Down, Up, Press };
 
@@ -93,6 +94,7 @@ const std::vector<KindSpec>& KindSpecs() {
         {"deviceOrientation", Kind::DeviceOrientation, {}},
         {"arTracking", Kind::ArTracking, {}},
         {"arPlane", Kind::ArPlane, {}},
+        {"headset", Kind::Headset, {"down", "press"}},
     };
     return specs;
 }
@@ -229,6 +231,7 @@ private:
                 break;
             case Kind::Button:
             case Kind::Controller:
+            case Kind::Headset:
                 parsed.name = NonEmptyString(field, value);
                 ParseAction();
                 break;
@@ -563,6 +566,9 @@ void InputTimeline::Release(const Event& event, RawInput& raw) {
         case Kind::Controller:
             raw.controller.buttons.erase(event.name);
             break;
+        case Kind::Headset:
+            raw.headsetButtons.erase(event.name);
+            break;
         default:
             break;
     }
@@ -596,6 +602,13 @@ void InputTimeline::Apply(const Event& event, RawInput& raw) {
                 raw.controller.buttons.insert(event.name);
             } else {
                 raw.controller.buttons.erase(event.name);
+            }
+            break;
+        case Kind::Headset:
+            if (down) {
+                raw.headsetButtons.insert(event.name);
+            } else {
+                raw.headsetButtons.erase(event.name);
             }
             break;
         case Kind::Axis:

@@ -18,6 +18,7 @@
 //   "gamepadButton": "a", "b", ...           two presses on consecutive frames read as one
 //   "mouseButton": 0 left, 1 right, 2 middle  two-frame hold)
 //   "controller": controller button name ("Trigger", "Back", ...)
+//   "headset": button of the headset's own touchpad ("One" = a tap, "Back")
 //   "axis": input-map axis name, "value": n  the axis's raw value; holds until changed (0
 //                                            releases). Key and stick axes follow it smoothed
 //                                            as they follow keys (clamped to -1..1); mouse

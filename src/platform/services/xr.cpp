@@ -169,6 +169,14 @@ bool Headset::ButtonDown(std::string_view name, ControllerHand hand) {
     return HandActive(hand) && Input::ControllerButtonDown(name);
 }
 
+bool Headset::HeadsetTouchpadButton(std::string_view name) { return RuntimeReady() && Input::HeadsetButton(name); }
+
+bool Headset::HeadsetTouchpadButtonDown(std::string_view name) {
+    return RuntimeReady() && Input::HeadsetButtonDown(name);
+}
+
+bool Headset::HeadsetTouchpadButtonUp(std::string_view name) { return RuntimeReady() && Input::HeadsetButtonUp(name); }
+
 bool Headset::AnyButtonDown(ControllerHand hand) { return HandActive(hand) && Input::ControllerAnyButtonDown(); }
 
 bool Headset::ButtonUp(std::string_view name, ControllerHand hand) {

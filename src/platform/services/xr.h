@@ -88,6 +88,12 @@ public:
     static float Axis(std::string_view name, ControllerHand hand);
     static Vector2 Thumbstick(ControllerHand hand);  // (0, 0): this headset has none
 
+    // The headset's own touchpad (a Gear VR's side pad): "One" (a tap), "Back"; false
+    // until the runtime is up.
+    static bool HeadsetTouchpadButton(std::string_view name);
+    static bool HeadsetTouchpadButtonDown(std::string_view name);
+    static bool HeadsetTouchpadButtonUp(std::string_view name);
+
     static bool TouchpadTouched(ControllerHand hand);
     static bool TouchpadTouchBegan(ControllerHand hand);  // this frame only
     static bool TouchpadTouchEnded(ControllerHand hand);  // this frame only
