@@ -191,11 +191,6 @@ std::vector<VR_Kamera::Zasah> VR_Kamera::Zasahy() const {
     std::vector<pf::UiHit> hity;
     if (const std::optional<pf::InputRay> paprsek = pf::Input::PointerRay()) {
         hity = pf::EventSystem::RaycastAll(*paprsek);
-    } else if (const std::string& cil = pf::Input::PointerTarget(); !cil.empty()) {
-        if (pf::GameObject* objekt = pf::Find(cil)) {
-            zasahy.push_back({objekt, 0.f});
-        }
-        return zasahy;
     } else if (const pf::Camera* hlava = kamera.Get(); hlava && reticle.canvas) {
         const pf::Vector3 bod = hlava->WorldToScreenPoint(reticle.canvas->GetTransform().Position());
         hity = pf::EventSystem::RaycastAll(pf::Vector2{bod.x, bod.y});
