@@ -24,7 +24,6 @@ constexpr pf::KeyCode kTlacitkaGamepadu[] = {pf::KeyCode::JoystickButton0, pf::K
                                              pf::KeyCode::JoystickButton2, pf::KeyCode::JoystickButton3,
                                              pf::KeyCode::JoystickButton4, pf::KeyCode::JoystickButton5};
 // The buttons of a hand controller, as the headset runtime names them.
-constexpr const char* kTlacitkaOvladace[] = {"One", "Two", "Trigger", "Back", "Touchpad"};
 
 bool OculusNeboPico() {
     switch (VR_System::vr) {
@@ -195,14 +194,7 @@ bool KonfigurujJoystickyNastaveni::PouzivaSeHeadset() {
     if (kontroler->TouchButton()) {
         return true;
     }
-    for (pf::ControllerHand ruka : {pf::ControllerHand::Right, pf::ControllerHand::Left}) {
-        for (const char* tlacitko : kTlacitkaOvladace) {
-            if (pf::Headset::ButtonDown(tlacitko, ruka)) {
-                return true;
-            }
-        }
-    }
-    return false;
+    return pf::Headset::AnyButtonDown(pf::ControllerHand::Right) || pf::Headset::AnyButtonDown(pf::ControllerHand::Left);
 }
 
 }  // namespace pondhop

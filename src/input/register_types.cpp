@@ -4,6 +4,8 @@
 #include "input/konfiguruj_joysticky_nastaveni.h"
 #include "input/kurzor_manager.h"
 #include "input/ovladani_gyro.h"
+#include "input/ovladani_gyro_system.h"
+#include "input/ovladani_gyro_toggle.h"
 #include "input/ovladani_joystick.h"
 #include "input/ovladani_joystick_klavesy.h"
 #include "input/ovladani_joystick_mys.h"
@@ -20,6 +22,8 @@ void RegisterInputComponents(pf::TypeRegistry& r) {
     r.Register<OvladaniJoystickMys>("OvladaniJoystickMys");
     r.Register<OvladaniJoystickTouch>("OvladaniJoystickTouch");
     r.Register<OvladaniGyro>("OvladaniGyro");
+    r.Register<OvladaniGyroSystem>("OvladaniGyroSystem");
+    r.Register<OvladaniGyroToggle>("OvladaniGyroToggle");
     r.Register<KonfigurujJoystickyNastaveni>("KonfigurujJoystickyNastaveni");
     r.Register<KonfigurujJoysticky>("KonfigurujJoysticky");
     r.Register<KurzorManager>("KurzorManager");

@@ -1,13 +1,21 @@
 #include "game_types.h"
 
+#include "vr/ar_meritko.h"
+#include "vr/ar_nastaveni.h"
+#include "vr/ar_point_cloud.h"
+#include "vr/posun_vr_kamery.h"
 #include "vr/vr_canvas.h"
 #include "vr/vr_dont_destroy.h"
 #include "vr/vr_kamera.h"
 #include "vr/vr_kontroler.h"
+#include "vr/vr_menu.h"
 #include "vr/vr_nastaveni.h"
 #include "vr/vr_ovladani.h"
+#include "vr/vr_ovladani_kontroler_nastaveni.h"
 #include "vr/vr_ovladani_override.h"
+#include "vr/vr_oculus_nastaveni.h"
 #include "vr/vr_ovladani_pozicovani.h"
+#include "vr/vr_render_scale_nastaveni.h"
 #include "vr/vr_selectable_nastaveni.h"
 #include "vr/vr_system.h"
 #include "platform/core/type_registry.h"
@@ -25,6 +33,14 @@ void RegisterVrComponents(pf::TypeRegistry& r) {
     r.Register<VR_SelectableNastaveni>("VR_SelectableNastaveni");
     r.Register<VR_DontDestroy>("VR_DontDestroy");
     r.Register<VR_Canvas>("VR_Canvas");
+    r.Register<VR_Menu>("VR_Menu");
+    r.Register<PosunVRKamery>("PosunVRKamery");
+    r.Register<VR_OvladaniKontrolerNastaveni>("VR_OvladaniKontrolerNastaveni");
+    r.Register<AR_Nastaveni>("AR_Nastaveni");
+    r.Register<AR_Meritko>("AR_Meritko");
+    r.Register<AR_PointCloud>("AR_PointCloud");
+    r.Register<VR_OculusNastaveni>("VR_OculusNastaveni");
+    r.Register<VR_RenderScaleNastaveni>("VR_RenderScaleNastaveni");
 }
 
 }  // namespace pondhop

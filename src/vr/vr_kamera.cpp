@@ -2,6 +2,7 @@
 
 #include "input/konfiguruj_joysticky_nastaveni.h"
 #include "platform/input/input.h"
+#include "platform/core/engine_types.h"
 #include "platform/core/log.h"
 #include "platform/render/screen.h"
 #include "platform/core/time.h"
@@ -115,9 +116,8 @@ bool VR_Kamera::TestStisknutiVRTlacitka(TypStisknuti typ) const {
         if (stisk) {
             return true;
         }
-    } else if (VR_Kontroler::HlavniNeboIndex(typ)) {
-        return true;
     }
+    // Without a press from the adapter only the phone viewers have a button: the screen band.
     if (!VR_System::MamMobilniVR() || pf::Input::TouchCount() == 0) {
         return false;
     }
@@ -162,6 +162,13 @@ void VR_Kamera::ZobrazKurzor(bool stav) {
     }
     kurzorZobrazen = stav && VR_System::MamVR() && !PouzivamGamepad();
     canvas->GetGameObject().SetActive(kurzorZobrazen);
+    for (const pf::Ref<pf::Transform>& ruka : {oculusGO.leftHandAnchor, oculusGO.rightHandAnchor}) {
+        if (const pf::Transform* kotva = ruka.Get()) {
+            for (pf::MeshRenderer* model : kotva->GetGameObject().GetComponentsInChildren<pf::MeshRenderer>(true)) {
+                model->SetEnabled(kurzorZobrazen);
+            }
+        }
+    }
     const bool prava = stranaOvladace == StranaOvladaceNastaveni::Prava;
     NastavLaser(oculusGO, kurzorZobrazen && prava, kurzorZobrazen && !prava);
 }
@@ -184,11 +191,6 @@ std::vector<VR_Kamera::Zasah> VR_Kamera::Zasahy() const {
     std::vector<pf::UiHit> hity;
     if (const std::optional<pf::InputRay> paprsek = pf::Input::PointerRay()) {
         hity = pf::EventSystem::RaycastAll(*paprsek);
-    } else if (const std::string& cil = pf::Input::PointerTarget(); !cil.empty()) {
-        if (pf::GameObject* objekt = pf::Find(cil)) {
-            zasahy.push_back({objekt, 0.f});
-        }
-        return zasahy;
     } else if (const pf::Camera* hlava = kamera.Get(); hlava && reticle.canvas) {
         const pf::Vector3 bod = hlava->WorldToScreenPoint(reticle.canvas->GetTransform().Position());
         hity = pf::EventSystem::RaycastAll(pf::Vector2{bod.x, bod.y});
@@ -356,6 +358,16 @@ pf::Routine VR_Kamera::OculusGoOvladacStrana() {
     bool znama = false;
     pf::ControllerHand posledni = pf::ControllerHand::None;
     while (true) {
+        if (pf::Headset::HeadsetTouchpadButtonDown("One")) {
+            // A tap on the headset's own touchpad: point with the head until a controller is used again.
+            PripojReticle(nullptr);
+            pf::Log("VR Kamera [Oculus Go]: Pouzivam touchpad (GearVR)");
+            co_await pf::WaitUntil{[] {
+                return VR_Kontroler::TouchButton() || pf::Headset::AnyButtonDown(pf::ControllerHand::Right) ||
+                       pf::Headset::AnyButtonDown(pf::ControllerHand::Left);
+            }};
+            znama = false;
+        }
         const pf::ControllerHand strana = pf::Headset::ControllerConnected(pf::ControllerHand::Right) ? pf::ControllerHand::Right
                                           : pf::Headset::ControllerConnected(pf::ControllerHand::Left)
                                               ? pf::ControllerHand::Left

@@ -2,13 +2,11 @@
 // The camera of the VR rig (one per scene in VR; per-class singleton).
 //
 // Each frame it classifies this frame's VR press (pressed, released, held;
-// each flag holds for exactly that frame) from the controller adapter (from
-// the hand controller itself when the scene has no adapter), or in
+// each flag holds for exactly that frame) from the controller adapter, or in
 // the phone-viewer modes from a touch inside the middle 80 % of the screen
 // width. While the pointer is shown and no gamepad is in use it runs the
 // pointer: the controller's ray when the input gives one (Input::PointerRay),
-// else the object the controller rests on (Input::PointerTarget), else the
-// reticle seen from the head camera. The first interactable control hit is
+// else a raycast through the reticle seen from the head camera. The first interactable control hit is
 // selected and activated by a VR press (button modes) or by dwelling on it
 // (buttonless modes): a Button clicks, a Toggle flips, a Dropdown opens, a
 // Slider steps by a tenth of its range (at least 1 with whole numbers) and

@@ -13,6 +13,7 @@
 namespace pondhop {
 
 namespace {
+constexpr float kTriggerStisk = 0.9f;  // trigger axis (0..1) that counts as pressed
 constexpr pf::ControllerHand kRuce[] = {pf::ControllerHand::Right, pf::ControllerHand::Left};
 
 bool Tlacitko(std::string_view jmeno) {
@@ -103,27 +104,33 @@ void VR_Kontroler::Vzorkuj() {
     if (schema && schema->PouzivamGamepadVR()) {
         zpetDolu = pf::Input::GetKeyDown(pf::KeyCode::JoystickButton1) || pf::Input::GetKeyDown(pf::KeyCode::JoystickButton6);
     } else {
-        zpetDolu = TlacitkoDolu("Back");
+        zpetDolu = TlacitkoDolu("Back") || pf::Headset::HeadsetTouchpadButtonDown("Back");
     }
 
     primaryIndexDrzeni = Tlacitko("Trigger");
     primaryIndexDolu = TlacitkoDolu("Trigger");
     primaryIndexNahoru = TlacitkoNahoru("Trigger");
 
-    // Button One; the hand controller reports its touchpad click as "Touchpad" too.
-    hlavniTlacitkoDrzeni = Tlacitko("One") || Tlacitko("Touchpad");
-    hlavniTlacitkoDolu = TlacitkoDolu("One") || TlacitkoDolu("Touchpad");
-    hlavniTlacitkoNahoru = TlacitkoNahoru("One") || TlacitkoNahoru("Touchpad");
+    // Button One; the hand controller reports its touchpad click as "Touchpad" too, the
+    // headset's own touchpad a tap as "One".
+    hlavniTlacitkoDrzeni = Tlacitko("One") || Tlacitko("Touchpad") || pf::Headset::HeadsetTouchpadButton("One");
+    hlavniTlacitkoDolu =
+        TlacitkoDolu("One") || TlacitkoDolu("Touchpad") || pf::Headset::HeadsetTouchpadButtonDown("One");
+    hlavniTlacitkoNahoru =
+        TlacitkoNahoru("One") || TlacitkoNahoru("Touchpad") || pf::Headset::HeadsetTouchpadButtonUp("One");
+
+    const bool leva = GamepadPrimaryIndex();
+    const bool prava = GamepadSecondaryIndex();
+    primaryGamepadDolu = leva && !gpidolu;
+    secondaryGamepadDolu = prava && !gsidolu;
+    gpidolu = leva;
+    gsidolu = prava;
 }
 
-bool VR_Kontroler::HlavniNeboIndex(VR_Kamera::TypStisknuti typ) {
-    switch (typ) {
-        case VR_Kamera::TypStisknuti::Dolu: return TlacitkoDolu("One") || TlacitkoDolu("Touchpad") || TlacitkoDolu("Trigger");
-        case VR_Kamera::TypStisknuti::Nahoru:
-            return TlacitkoNahoru("One") || TlacitkoNahoru("Touchpad") || TlacitkoNahoru("Trigger");
-        case VR_Kamera::TypStisknuti::Drzeni: return Tlacitko("One") || Tlacitko("Touchpad") || Tlacitko("Trigger");
-    }
-    return false;
+bool VR_Kontroler::GamepadPrimaryIndex() { return pf::Input::GamepadAxisValue(pf::GamepadAxis::LeftTrigger) > kTriggerStisk; }
+
+bool VR_Kontroler::GamepadSecondaryIndex() {
+    return pf::Input::GamepadAxisValue(pf::GamepadAxis::RightTrigger) > kTriggerStisk;
 }
 
 bool VR_Kontroler::GamepadA(VR_Kamera::TypStisknuti typ) { return Gamepad(pf::KeyCode::JoystickButton0, typ); }

@@ -56,6 +56,8 @@ public:
     bool primaryIndexNahoru = false;
     bool primaryIndexDrzeni = false;
     bool zpetDolu = false;  // the back button went down this frame
+    bool gpidolu = false;   // the gamepad's left trigger is past the press threshold
+    bool gsidolu = false;   // the gamepad's right trigger is past the press threshold
 
     VRKontrolerOvladani VratKontrolerOvladani() const { return kontrolerOvladani; }
     bool StisknutiHlavniTlacitkoDolu() const { return hlavniTlacitkoDolu; }
@@ -66,9 +68,6 @@ public:
     bool StisknutiPrimaryIndexDrzeni() const { return primaryIndexDrzeni; }
     bool StisknutiVRTlacitkaZpet() const { return zpetDolu; }
 
-    // The main button or the index trigger of either hand controller, read
-    // from the headset runtime directly (for a rig without an adapter).
-    static bool HlavniNeboIndex(VR_Kamera::TypStisknuti typ);
 
     // Gamepad buttons One..Four (JoystickButton0..3) by press type.
     static bool GamepadA(VR_Kamera::TypStisknuti typ);
@@ -76,6 +75,12 @@ public:
     static bool GamepadX(VR_Kamera::TypStisknuti typ);
     static bool GamepadY(VR_Kamera::TypStisknuti typ);
     // The gamepad's left / right shoulder button is held.
+    // The gamepad's left / right trigger is pressed (axis above 0.9).
+    static bool GamepadPrimaryIndex();
+    static bool GamepadSecondaryIndex();
+    // The trigger crossed above 0.9 this frame (once per press; it must fall back first).
+    bool GamepadPrimaryIndexDolu() const { return primaryGamepadDolu; }
+    bool GamepadSecondaryIndexDolu() const { return secondaryGamepadDolu; }
     static bool GamepadPrimaryShoulder();
     static bool GamepadSecondaryShoulder();
 
@@ -115,6 +120,8 @@ public:
     static void Reflect(pf::Fields<VR_Kontroler>& f);
 
 private:
+    bool primaryGamepadDolu = false;
+    bool secondaryGamepadDolu = false;
     uint64_t vzorkovanySnimek = 0;
     pf::Quaternion oculusNaklon = pf::Quaternion::Identity;
     pf::Vector2 vratTouch;

@@ -90,7 +90,8 @@ void VR_Nastaveni::Reflect(pf::Fields<VR_Nastaveni>& f) {
         .Add("canvas", &VR_Nastaveni::canvas)
         .Add("kamera", &VR_Nastaveni::kamera)
         .Add("tagKamera", &VR_Nastaveni::tagKamera)
-        .Add("VROvladani", &VR_Nastaveni::VROvladani);
+        .Add("VROvladani", &VR_Nastaveni::VROvladani)
+        .Add("eventSystem", &VR_Nastaveni::eventSystem);
 }
 
 void VR_Nastaveni::OnCreate() { ClaimInstance(this); }
@@ -168,6 +169,14 @@ void VR_Nastaveni::Aktivace() {
     InstancujObjekty();
     if (sledovani.parent && instanceKamera && sledovani.objekt) {
         instanceKamera->GetTransform().SetParent(sledovani.objekt.Get(), false);
+    }
+    if (VR_System::vr == VR_System::VR::GoogleVRTlacitkove || VR_System::vr == VR_System::VR::OrvinVRTlacitkove) {
+        // The viewer's button clicks through the gaze pointer; taps and keys must not click as well.
+        pf::EventSystem* udalosti =
+            eventSystem ? eventSystem->GetComponent<pf::EventSystem>() : pf::EventSystem::Current();
+        if (udalosti) {
+            udalosti->RemoveInputModule();
+        }
     }
     VR_Ovladani* ovladani = VROvladani ? VROvladani.Get() : VR_Ovladani::instance.Get();
     if (VR_Kamera* vrKamera = VR_Kamera::instance.Get(); ovladani && vrKamera) {
@@ -370,6 +379,9 @@ pf::Routine VR_Nastaveni::VRSettingsNastaveni(bool stav) {
             }
             if (vrKamera) {
                 vrKamera->SetEnabled(false);
+                if (pf::FlareLayer* flare = vrKamera->GetComponent<pf::FlareLayer>()) {
+                    flare->SetEnabled(false);
+                }
             }
             if (VR_Kamera* k = VR_Kamera::instance.Get()) {
                 for (pf::Camera* oko : {k->orvinVR.leveOko.Get(), k->orvinVR.praveOko.Get()}) {

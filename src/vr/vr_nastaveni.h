@@ -84,6 +84,7 @@ public:
     pf::Ref<pf::GameObject> kamera;     // the flat camera
     std::string tagKamera = "<off>";    // find `kamera` by this tag; "<off>" = do not
     pf::Ref<VR_Ovladani> VROvladani;    // the scene's VR steering, if any
+    pf::Ref<pf::GameObject> eventSystem;  // the UI event system; empty: the current one
     bool init = false;                  // the scene is in its VR form
     pf::Ref<pf::GameObject> instanceKamera;  // the camera rig in use
 

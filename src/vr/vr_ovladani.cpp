@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "input/konfiguruj_joysticky_nastaveni.h"
+#include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
 #include "vr/vr_kamera.h"
 #include "vr/vr_system.h"
 
@@ -11,6 +13,7 @@ namespace pondhop {
 
 namespace {
 constexpr float kStupne = 57.29578f;  // degrees per radian
+constexpr float kLandscapeCekani = 3.f;  // s of real time before the landscape notice starts
 
 float Prubeh(const pf::Curve& krivka, float hodnota) {
     return krivka.KeyCount() > 0 ? krivka.Evaluate(hodnota) : hodnota;
@@ -42,16 +45,49 @@ void VR_Ovladani::PohledNastaveni::Reflect(pf::Fields<PohledNastaveni>& f) {
         .Add("offset", &PohledNastaveni::offset);
 }
 
+void VR_Ovladani::LandscapeNastaveni::Reflect(pf::Fields<LandscapeNastaveni>& f) {
+    f.Add("aktivni", &LandscapeNastaveni::aktivni).Add("canvas", &LandscapeNastaveni::canvas);
+}
+
 void VR_Ovladani::Reflect(pf::Fields<VR_Ovladani>& f) {
     f.Add("kontroler", &VR_Ovladani::kontroler)
         .Add("pohled", &VR_Ovladani::pohled)
+        .Add("landscapeTest", &VR_Ovladani::landscapeTest)
         .Add("gyroObjekt", &VR_Ovladani::gyroObjekt)
         .Add("kruhovyVysledekJoysticku", &VR_Ovladani::kruhovyVysledekJoysticku);
 }
 
 void VR_Ovladani::OnCreate() { ClaimInstance(this); }
 
-void VR_Ovladani::OnStart() { StartRoutine(VytvorOffset()); }
+void VR_Ovladani::OnStart() {
+    StartRoutine(VytvorOffset());
+    pf::GameObject* upozorneni = landscapeTest.canvas.Get();
+    if (!landscapeTest.aktivni || !upozorneni) {
+        return;
+    }
+    upozorneni->SetActive(false);
+    const bool telefonVeVieweru = VR_System::MamVR() && !VR_System::MamStandaloneVR() && !VR_System::MamMergeCube();
+    if (!telefonVeVieweru) {
+        orientaceTestovana = false;
+    } else if (!orientaceTestovana) {
+        orientaceTestovana = true;
+        StartRoutine(LandscapeTest());
+    }
+}
+
+pf::Routine VR_Ovladani::LandscapeTest() {
+    co_await pf::WaitRealSeconds{kLandscapeCekani};
+    while (pf::GameObject* upozorneni = landscapeTest.canvas.Get()) {
+        if (pf::Input::TouchCount() > 0) {
+            upozorneni->SetActive(false);
+            pf::Log("VROvladani: Schovavam dotykem, koncim testovanim");
+            break;
+        }
+        // Held upside down in the viewer, the accelerometer's y turns positive.
+        upozorneni->SetActive(pf::Input::Acceleration().y >= 0.01f);
+        co_await pf::NextFrame{};
+    }
+}
 
 pf::Routine VR_Ovladani::VytvorOffset() {
     if (!VR_Kamera::instance) {

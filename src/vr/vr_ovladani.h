@@ -50,8 +50,18 @@ public:
         static void Reflect(pf::Fields<PohledNastaveni>& f);
     };
 
+    // The notice asking a phone-viewer player to turn the phone round.
+    struct LandscapeNastaveni {
+        bool aktivni = false;
+        pf::Ref<pf::GameObject> canvas;
+        static void Reflect(pf::Fields<LandscapeNastaveni>& f);
+    };
+
     KontrolerNastaveni kontroler;
     PohledNastaveni pohled;
+    LandscapeNastaveni landscapeTest;
+    // The landscape notice has been run in this run (class-wide).
+    static inline bool orientaceTestovana = false;
     pf::Vector3 vysledekJoysticku;         // the steering vector
     bool kruhovyVysledekJoysticku = true;  // limit (x, y) to the unit circle, z = 0
 
@@ -78,6 +88,8 @@ public:
 
 private:
     pf::Routine VytvorOffset();
+    // After 3 s, shows the notice while the phone is held the wrong way round, until the first touch.
+    pf::Routine LandscapeTest();
     pf::Vector3 VratPohled();
 
     pf::Ref<pf::Transform> gyroObjekt;

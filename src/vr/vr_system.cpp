@@ -79,7 +79,12 @@ void VR_System::OnCreate() {
 
 void VR_System::Init() {
     naklonVertikalniOffset = pf::Prefs().GetInt(naklonVertikalniOffsetKey, 0);
-    puvodniOrientace = pf::Screen::Orientation();
+    if (autoOrientace) {
+        puvodniAutoOrientace = {pf::Screen::autorotateToLandscapeLeft, pf::Screen::autorotateToLandscapeRight,
+                                pf::Screen::autorotateToPortrait, pf::Screen::autorotateToPortraitUpsideDown};
+    } else {
+        puvodniOrientace = pf::Screen::Orientation();
+    }
 
     pf::Log("VR System: Oculus Go vynuceno");
     pf::Prefs().SetInt(kKlicVR, static_cast<int32_t>(VR::OculusGo));
@@ -226,11 +231,25 @@ pf::Routine VR_System::OrientacePakScena() {
 
 void VR_System::OmezOrientaci(bool stav) {
     if (stav) {
+        if (autoOrientace) {
+            pf::Screen::autorotateToLandscapeLeft = false;
+            pf::Screen::autorotateToLandscapeRight = false;
+            pf::Screen::autorotateToPortrait = false;
+            pf::Screen::autorotateToPortraitUpsideDown = false;
+        }
         pf::Screen::SetOrientation(pf::ScreenOrientation::LandscapeLeft);
         pf::Log("VRSystem: Landscape Left");
         return;
     }
-    pf::Screen::SetOrientation(autoOrientace ? pf::ScreenOrientation::AutoRotation : puvodniOrientace);
+    if (!autoOrientace) {
+        pf::Screen::SetOrientation(puvodniOrientace);
+        return;
+    }
+    pf::Screen::SetOrientation(pf::ScreenOrientation::AutoRotation);
+    pf::Screen::autorotateToLandscapeLeft = puvodniAutoOrientace.autorotateToLandscapeLeft;
+    pf::Screen::autorotateToLandscapeRight = puvodniAutoOrientace.autorotateToLandscapeRight;
+    pf::Screen::autorotateToPortrait = puvodniAutoOrientace.autorotateToPortrait;
+    pf::Screen::autorotateToPortraitUpsideDown = puvodniAutoOrientace.autorotateToPortraitUpsideDown;
 }
 
 void VR_System::UlozZobrazeniInitVR() { pf::Prefs().SetInt(kKlicUvodZobrazen, 1); }

@@ -81,8 +81,17 @@ public:
 
     Nastaveni nastaveni;
     std::vector<ObjektyNastaveni> objekty;
+    // The allowed auto-rotations before VR.
+    struct AutoOrientace {
+        bool autorotateToLandscapeLeft = true;
+        bool autorotateToLandscapeRight = true;
+        bool autorotateToPortrait = true;
+        bool autorotateToPortraitUpsideDown = true;
+    };
+
     bool autoOrientace = false;  // the screen normally auto-rotates
     pf::ScreenOrientation puvodniOrientace = pf::ScreenOrientation::Portrait;  // before VR
+    AutoOrientace puvodniAutoOrientace;
 
     static bool MamVR() { return vr != VR::Vypnuto; }
     static bool MamVR(VR typVR) { return vr == typVR; }
@@ -127,7 +136,9 @@ public:
     static VolbaInitVR RozhodniInitVR(const PodminkyInitVR& p, const Nastaveni& nastaveni);
     // The conditions as the device, the preferences and the mode give them now.
     static PodminkyInitVR AktualniPodminky();
-    // true: lock to landscape-left; false: restore the orientation from before VR.
+    // true: lock to landscape-left (with `autoOrientace`, every auto-rotation
+    // forbidden first); false: restore the orientation from before VR (with
+    // `autoOrientace`, auto-rotation with the remembered permissions).
     void OmezOrientaci(bool stav);
     // Stores "InitVR_Zobrazeno" = 1: the VR introduction is skipped at later starts.
     static void UlozZobrazeniInitVR();

@@ -70,7 +70,7 @@ TEST_F(PlatformManagerTest, KeysAndTheVrPressCountAsTheFirstInput) {
         UrovenNastaveni u;
         u.aktivace = "AktivniInterakci";
         u.objekty = R"({"name": "Schema", "components": [{"type": "KonfigurujJoystickyNastaveni"}]},
-                       {"name": "VR Kamera", "components": [{"type": "VR_Kamera"}]},)";
+                       {"name": "VR Kamera", "components": [{"type": "VR_Kamera"}, {"type": "VR_Kontroler"}]},)";
         Spust(u);
         auto load = pf::InputTimeline::FromJson(
             pf::Json::parse(std::string(R"({"format": "pondhop-input/1", "events": [)") + p.udalost + "]}"), "vstup.json");

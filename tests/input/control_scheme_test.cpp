@@ -191,6 +191,20 @@ TEST_F(ControlSchemeTest, AGamepadButtonInAHeadsetSelectsTheDefaultButtonAndTheT
     }
 }
 
+TEST_F(ControlSchemeTest, AnyHandControllerButtonEndsGamepadUse) {
+    for (const char* tlacitko : {"Trigger", "Back", "A", "Thumbstick"}) {
+        SCOPED_TRACE(tlacitko);
+        Spust("headset", VR::OculusGo, kHeadset,
+              std::string(R"([{"frame": 3, "gamepadButton": "a", "press": true}, {"frame": 6, "controller": ")") +
+                  tlacitko + R"(", "press": true}])");
+        Do(5);
+        EXPECT_TRUE(Schema().PouzivamGamepadVR());
+        Do(8);
+        EXPECT_FALSE(Schema().PouzivamGamepadVR());
+        scenario.reset();
+    }
+}
+
 TEST_F(ControlSchemeTest, TheGamepadWatcherRunsOnlyInHeadsetModesAndOtherButtonsDoNotCount) {
     const struct {
         const char* popis;

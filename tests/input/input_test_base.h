@@ -47,6 +47,7 @@ protected:
     // `objekty` (a JSON array text) and feeds it `udalosti` (a JSON array text).
     void Spust(const pf::DeviceProfile& zarizeni, VR_System::VR vr, const std::string& objekty,
                const std::string& udalosti = "[]") {
+        scenario.reset();  // a test may start several runs; the previous one ends first
         pf::SetDevice(zarizeni);
         pf::Screen::Reset();
         pf::detail::ResetXr(pf::XrProfile::For(zarizeni));

@@ -82,6 +82,7 @@ TEST_F(JoystickTest, ExactlyOneTiltOrVrSourceIsAddedThroughItsFlags) {
         VR_Ovladani::instance->SetEnabled(false);  // holds the vector set here instead of steering itself
         VR_Ovladani::instance->vysledekJoysticku = {0.3f, 0.f, 0.5f};
         OvladaniGyro& gyro = Na<OvladaniGyro>("/Gyro");
+        gyro.SetEnabled(false);  // holds the state set here instead of reading the attitude
         gyro.aktivni = p.gyroAktivni;
         gyro.vysledekJoysticku = {0.9f, -0.4f, -0.3f};
         scenario->Step(2);

@@ -484,7 +484,8 @@ TEST(InputTimelineTest, ParseErrorsNameFileEventAndField) {
         {{{"frame", 1}},
          "input.json: events[1]: no event kind (one of key, button, gamepadButton, mouseButton, "
          "controller, axis, gamepadAxis, mouse, touch, controllerTouch, controllerRotation, "
-         "controllerConnected, pointer, pointerRay, click, joysticks, gyro, acceleration)"},
+         "controllerConnected, pointer, pointerRay, click, joysticks, gyro, acceleration, deviceOrientation, "
+         "arTracking, arPlane, headset)"},
         {{{"frame", 1}, {"key", "spce"}, {"press", true}}, "input.json: events[1].key: unknown key \"spce\""},
         {{{"frame", 1}, {"key", "a"}, {"touch", 0}, {"phase", "began"}},
          "input.json: events[1]: more than one event kind: \"key\", \"touch\""},
@@ -503,6 +504,11 @@ TEST(InputTimelineTest, ParseErrorsNameFileEventAndField) {
          "input.json: events[1].controllerRotation: expected [x, y, z] Euler degrees or [x, y, z, w], got "
          "[0,30]"},
         {{{"frame", 1}, {"click", ""}}, "input.json: events[1].click: expected a non-empty name, got \"\""},
+        {{{"frame", 1}, {"deviceOrientation", "sideways"}},
+         "input.json: events[1].deviceOrientation: expected one of unknown, portrait, portraitUpsideDown, "
+         "landscapeLeft, landscapeRight, faceUp, faceDown, got \"sideways\""},
+        {{{"frame", 1}, {"arTracking", 1}}, "input.json: events[1].arTracking: expected true or false, got 1"},
+        {{{"frame", 1}, {"arPlane", "low"}}, "input.json: events[1].arPlane: expected a height in metres, got \"low\""},
     };
     for (const Case& c : cases) {
         json document = {{"format", "pondhop-input/1"},
@@ -511,6 +517,44 @@ TEST(InputTimelineTest, ParseErrorsNameFileEventAndField) {
         EXPECT_FALSE(load.timeline) << c.error;  // one bad event rejects the whole file
         EXPECT_EQ(load.errors, std::vector<std::string>{c.error});
     }
+}
+
+TEST(InputDevice, OrientationGyroSensorFrameAndArTrackingFromTheTimeline) {
+    Rig rig({{{"frame", 1}, {"deviceOrientation", "portrait"}},
+             {{"frame", 1}, {"gyro", {0, 30, 0}}},
+             {{"frame", 1}, {"arTracking", true}},
+             {{"frame", 1}, {"arPlane", -0.5}},
+             {{"frame", 2}, {"deviceOrientation", "faceUp"}},
+             {{"frame", 2}, {"arTracking", false}}},
+            DefaultInputMap(), *DeviceProfile::ByName("phone"));
+    rig.Frame();
+    EXPECT_EQ(Input::GetDeviceOrientation(), DeviceOrientation::LandscapeLeft);  // a phone starts held landscape
+    rig.Frame();
+    EXPECT_EQ(Input::GetDeviceOrientation(), DeviceOrientation::Portrait);
+    // The sensor's frame is right-handed: mirrored back it is the scripted turn.
+    const Quaternion g = Input::GyroAttitude();
+    EXPECT_NEAR(Quaternion::Angle(Quaternion{g.x, g.y, -g.z, -g.w}, Quaternion::Euler(0, 30, 0)), 0.f, 1e-3f);
+    EXPECT_TRUE(rig.system.Raw().arTracking);
+    EXPECT_FLOAT_EQ(rig.system.Raw().arPlaneHeight, -0.5f);
+    rig.Frame();
+    EXPECT_EQ(Input::GetDeviceOrientation(), DeviceOrientation::FaceUp);
+    EXPECT_FALSE(rig.system.Raw().arTracking);
+}
+
+TEST(InputDevice, HeadsetTouchpadButtonsHaveEdges) {
+    Rig rig({{{"frame", 1}, {"headset", "Back"}, {"press", true}}, {{"frame", 1}, {"headset", "One"}, {"down", true}},
+             {{"frame", 3}, {"headset", "One"}, {"down", false}}});
+    rig.Frame();
+    EXPECT_FALSE(Input::HeadsetButton("One"));
+    rig.Frame();
+    EXPECT_TRUE(Input::HeadsetButtonDown("Back") && Input::HeadsetButtonDown("One") && Input::HeadsetButton("One"));
+    EXPECT_FALSE(Input::ControllerButtonDown("Back")) << "the hand controller is another device";
+    rig.Frame();
+    EXPECT_TRUE(Input::HeadsetButtonUp("Back"));
+    EXPECT_FALSE(Input::HeadsetButtonDown("One"));
+    rig.Frame();
+    EXPECT_TRUE(Input::HeadsetButtonUp("One"));
+    EXPECT_FALSE(Input::HeadsetButton("One"));
 }
 
 TEST(InputTimelineTest, DocumentErrorsAreCollected) {

@@ -67,8 +67,14 @@ TEST_F(XrTest, HeadsetPresetReportsAPresentDeviceWithARightHandController) {
 
     pf::XrProfile phone = pf::XrProfile::For(*pf::DeviceProfile::ByName("phone"));
     EXPECT_TRUE(phone.loadedDevice.empty());
-    EXPECT_FALSE(phone.present);
+    EXPECT_EQ(phone.supportedDevices, (std::vector<std::string>{"cardboard"}));  // the phone viewer
+    EXPECT_TRUE(phone.present);
     EXPECT_EQ(phone.controllerHand, ControllerHand::None);
+    EXPECT_TRUE(phone.refreshRates.empty());
+
+    pf::XrProfile tv = pf::XrProfile::For(*pf::DeviceProfile::ByName("tv"));
+    EXPECT_TRUE(tv.supportedDevices.empty());
+    EXPECT_FALSE(tv.present);
 }
 
 TEST_F(XrTest, ControllerButtonEdgesHoldForExactlyOneFrameOnTheConnectedHand) {

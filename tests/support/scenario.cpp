@@ -47,7 +47,7 @@ void TempContent::WriteProject(const std::vector<std::string>& scenes, const std
         list += std::string(list.empty() ? "" : ", ") + "{\"name\": \"" + s + "\", \"file\": \"scenes/" + s + ".json\"}";
     }
     Write("project.json", "{\"format\": \"pondhop-project/1\", \"application\": {\"name\": \"pondhop\"}, \"scenes\": [" + list +
-                              "], \"tags\": [\"Player\", \"Nepritel\", \"MainCamera\", \"VRKamera\"],"
+                              "], \"tags\": [\"Player\", \"Nepritel\", \"MainCamera\", \"VRKamera\", \"ARPosun\", \"ARKitPlane\"],"
                               " \"layers\": [\"Default\", \"TransparentFX\", \"Ignore Raycast\", \"\", \"Water\", "
                               "\"UI\", \"\", \"\", \"Ground\"]" +
                               (extraFields.empty() ? "" : ", " + extraFields) + "}");

@@ -156,7 +156,9 @@ TEST_F(TutorialTest, APressCountsOnlyAfterTheMinimumTime) {
 TEST_F(TutorialTest, InVrTheHeadsetButtonLeavesTheGoVariant) {
     Zarizeni("headset");
     VR_System::vr = VR_System::VR::OculusGo;
-    SpustTutorial({"VROculusGO", "VR"}, "", R"(, {"name": "Kamera", "tag": "MainCamera", "components": [{"type": "Camera"}, {"type": "VR_Kamera"}]})");
+    // The headset's controller reaches the game through its adapter.
+    SpustTutorial({"VROculusGO", "VR"}, "", R"(, {"name": "Kamera", "tag": "MainCamera", "components": [{"type": "Camera"}, {"type": "VR_Kamera"}]},
+        {"name": "Kontroler", "components": [{"type": "VR_Kontroler"}]})");
     Tm().SpustTutorial();
     scenario->StepSeconds(2.1);
     pf::LogCapture log;

@@ -11,7 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/input/input_timeline.h"
+#include "platform/core/engine_types.h"
 #include "platform/core/log.h"
+#include "platform/render/screen.h"
 #include "platform/render/screen.h"
 #include "platform/ui/ui_events.h"
 #include "platform/ui/ui_widgets.h"
@@ -66,10 +68,10 @@ protected:
     void SetUp() override { pondhop::test::NovyBehVR(); }
     void TearDown() override { VR_System::vr = VR_System::VR::Vypnuto; }
 
-    void Spust(VR_System::VR mod, const nlohmann::json& udalosti) {
+    void Spust(VR_System::VR mod, const nlohmann::json& udalosti, const std::string& scena = kScena) {
         VR_System::vr = mod;
         content.WriteProject({"Init"});
-        content.WriteScene("Init", kScena);
+        content.WriteScene("Init", scena);
         scenario = std::make_unique<pondhop::test::Scenario>(content.Dir());
         ASSERT_TRUE(scenario->Boot("Init"));
         casovaOsa = std::make_unique<pf::InputTimelineLoad>(
@@ -246,6 +248,92 @@ TEST_F(VRKameraTest, WithoutAReticleCanvasThePointerStaysOff) {
     Kamera().ZobrazKurzor(true);
     EXPECT_TRUE(log.Contains("VR Kurzor nebyl nalezen"));
     EXPECT_FALSE(Kamera().KurzorZobrazen());
+}
+
+}  // namespace
+
+namespace {
+
+std::string Nahrad(std::string text, const std::string& co, const std::string& cim) {
+    text.replace(text.find(co), co.size(), cim);
+    return text;
+}
+
+TEST_F(VRKameraTest, ShowingThePointerShowsTheModelsOfBothHandControllers) {
+    std::string scena = Nahrad(kScena, R"({"id": "laserPrava", "name": "Laser"})",
+                               R"({"id": "laserPrava", "name": "Laser"}, {"name": "Model", "mesh": {"primitive": "box"}})");
+    scena = Nahrad(scena, R"({"id": "laserLeva", "name": "Laser"})",
+                   R"({"id": "laserLeva", "name": "Laser"}, {"name": "Model", "mesh": {"primitive": "box"}})");
+    Spust(VR_System::VR::OculusGo, nlohmann::json::array(), scena);
+    scenario->Step(2);
+    const auto modely = [] {
+        return std::vector<bool>{pf::Find("Rig/RightHandAnchor/Model")->GetComponent<pf::MeshRenderer>()->Enabled(),
+                                 pf::Find("Rig/LeftHandAnchor/Model")->GetComponent<pf::MeshRenderer>()->Enabled()};
+    };
+    Kamera().ZobrazKurzor(false);
+    EXPECT_EQ(modely(), (std::vector<bool>{false, false}));
+    Kamera().ZobrazKurzor(true);
+    EXPECT_EQ(modely(), (std::vector<bool>{true, true}));
+}
+
+TEST_F(VRKameraTest, WithoutTheAdapterOnlyThePhoneViewersScreenButtonPresses) {
+    const std::string bezAdapteru = Nahrad(kScena, R"({"type": "VR_Kontroler"}, )", "");
+    const struct {
+        VR_System::VR vr;
+        const char* zarizeni;
+        bool stisk;
+    } pripady[] = {
+        {VR_System::VR::OculusGo, "headset", false},
+        {VR_System::VR::GoogleVRTlacitkove, "phone", true},
+        {VR_System::VR::OrvinVRTlacitkove, "phone", true},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(static_cast<int>(p.vr));
+        pondhop::test::NovyBehVR(p.zarizeni);
+        const float stred = static_cast<float>(pf::Screen::Width()) / 2.f;
+        Spust(p.vr,
+              {{{"frame", 3}, {"controller", "One"}, {"press", true}},
+               {{"frame", 3}, {"controller", "Trigger"}, {"press", true}},
+               {{"frame", 3}, {"touch", 0}, {"phase", "began"}, {"position", {stred, 100}}}},
+              bezAdapteru);
+        bool stisknuto = false;
+        for (int i = 0; i < 6; ++i) {
+            scenario->Step();
+            stisknuto = stisknuto || Kamera().StisknutiVRTlacitkaDolu();
+        }
+        EXPECT_EQ(stisknuto, p.stisk);
+        scenario.reset();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VRKameraTest, ATapOnTheHeadsetTouchpadPointsWithTheHeadUntilAControllerButton) {
+    Spust(VR_System::VR::OculusGo, {{{"frame", 5}, {"headset", "One"}, {"press", true}},
+                                    {{"frame", 12}, {"controller", "Trigger"}, {"press", true}}});
+    pf::LogCapture log;
+    bool hlavniStisk = false;
+    for (int i = 0; i < 8; ++i) {
+        scenario->Step();
+        hlavniStisk = hlavniStisk || pondhop::VR_Kontroler::instance->StisknutiHlavniTlacitkoDolu();
+    }
+    EXPECT_TRUE(hlavniStisk) << "the tap is the main button";
+    EXPECT_TRUE(log.Contains("VR Kamera [Oculus Go]: Pouzivam touchpad (GearVR)"));
+    EXPECT_NE(pf::Find("Rig/Hlava/Reticle"), nullptr) << "the reticle follows the head";
+    scenario->Step(6);
+    EXPECT_NE(pf::Find("Rig/RightHandAnchor/Reticle"), nullptr) << "back on the hand after a controller button";
+}
+
+TEST_F(VRKameraTest, TheHeadsetTouchpadsBackButtonIsTheBackFlag) {
+    Spust(VR_System::VR::OculusGo, {{{"frame", 4}, {"headset", "Back"}, {"press", true}}});
+    bool zpet = false;
+    for (int i = 0; i < 6; ++i) {
+        scenario->Step();
+        zpet = zpet || pondhop::VR_Kontroler::instance->StisknutiVRTlacitkaZpet();
+    }
+    EXPECT_TRUE(zpet);
 }
 
 }  // namespace

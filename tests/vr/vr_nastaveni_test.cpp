@@ -12,6 +12,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_events.h"
 #include "platform/services/xr.h"
 #include "support/scenario.h"
 #include "ui/gui_lokalizace_manager.h"
@@ -145,6 +146,7 @@ TEST_F(VRNastaveniTest, AFailedSupportCheckFallsBackToFlatAndShowsTheMessageAfte
     for (const char* zarizeni : {"phone", "tv"}) {
         SCOPED_TRACE(zarizeni);
         pondhop::test::NovyBehVR(zarizeni);
+        pf::detail::ResetXr(pf::XrProfile{});  // a phone without the viewer device
         pf::Prefs().SetInt("VRSystem", 1);
         Spust(VR_System::VR::GoogleVRTlacitkove);
         if (std::string(zarizeni) == "tv") {
@@ -178,6 +180,42 @@ TEST_F(VRNastaveniTest, AnUnknownPlacementIndexFallsBackToTheFirst) {
     Nastaveni().NastavVRGuiIndex(7);
     EXPECT_TRUE(log.Contains("VR Nastaveni: GUI pozice 7 neexistuje (2 pozic), pouzivam 0"));
     EXPECT_NEAR(Menu().GetComponent<pf::RectTransform>()->AnchoredPosition3D().z, 3.f, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VRNastaveniTest, ViewerModesWithAButtonRemoveTheInputModule) {
+    const struct {
+        VR_System::VR vr;
+        const char* zarizeni;
+        bool modul;
+    } pripady[] = {
+        {VR_System::VR::GoogleVRTlacitkove, "phone", false},
+        {VR_System::VR::OrvinVRTlacitkove, "phone", false},
+        {VR_System::VR::GoogleVRBezTlacitek, "phone", true},
+        {VR_System::VR::OculusGo, "headset", true},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(static_cast<int>(p.vr));
+        pondhop::test::NovyBehVR(p.zarizeni);
+        Spust(p.vr, R"({"name": "Udalosti", "components": [{"type": "EventSystem"}]},)");
+        scenario->Step(2);
+        EXPECT_EQ(pf::Find("/Udalosti")->GetComponent<pf::EventSystem>()->HasInputModule(), p.modul);
+        scenario.reset();
+    }
+}
+
+TEST_F(VRNastaveniTest, TheMakersViewerSwitchesTheVrCameraAndItsFlareLayerOff) {
+    pondhop::test::NovyBehVR("phone");
+    Spust(VR_System::VR::OrvinVRBezTlacitek,
+          R"({"name": "Rig", "components": [{"type": "VR_Kamera", "settings": {"kamera": "@hlavaScena#Camera"}}],
+              "children": [{"id": "hlavaScena", "name": "Hlava", "components": [{"type": "Camera"}, {"type": "FlareLayer"}]}]},)");
+    scenario->Step(3);
+    const pf::GameObject& hlava = *pf::Find("/Rig/Hlava");
+    EXPECT_FALSE(hlava.GetComponent<pf::Camera>()->Enabled());
+    EXPECT_FALSE(hlava.GetComponent<pf::FlareLayer>()->Enabled());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/screen.h"
 #include "platform/scene/scene.h"
 #include "support/scenario.h"
 #include "ui/gui_lokalizace_manager.h"
@@ -214,6 +215,36 @@ TEST_F(VRSystemTest, ModeObjectsShowOnlyTheFirstEntryOfTheMode) {
     EXPECT_NE(pf::Find("Logo Go"), nullptr);
     EXPECT_EQ(pf::Find("Logo Jine"), nullptr) << "hidden: only the first matching entry is shown";
     EXPECT_NE(pf::Find("Znak(Clone)"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VRSystemTest, LockingTheOrientationForbidsAutoRotationAndUnlockingRestoresIt) {
+    // Auto-rotating: the permissions found at boot come back, landscape right stays forbidden.
+    pf::Screen::autorotateToLandscapeRight = false;
+    Spust(R"({"type": "VR_System", "settings": {"autoOrientace": true}})");
+    VR_System& s = *VR_System::instance;
+    s.OmezOrientaci(true);
+    EXPECT_EQ(pf::Screen::Orientation(), pf::ScreenOrientation::LandscapeLeft);
+    EXPECT_FALSE(pf::Screen::autorotateToLandscapeLeft || pf::Screen::autorotateToLandscapeRight ||
+                 pf::Screen::autorotateToPortrait || pf::Screen::autorotateToPortraitUpsideDown);
+    s.OmezOrientaci(false);
+    EXPECT_EQ(pf::Screen::Orientation(), pf::ScreenOrientation::AutoRotation);
+    EXPECT_TRUE(pf::Screen::autorotateToLandscapeLeft && pf::Screen::autorotateToPortrait &&
+                pf::Screen::autorotateToPortraitUpsideDown);
+    EXPECT_FALSE(pf::Screen::autorotateToLandscapeRight);
+
+    // A fixed orientation: it comes back, the permissions are left alone.
+    scenario.reset();
+    pondhop::test::NovyBehVR();
+    pf::Screen::SetOrientation(pf::ScreenOrientation::Portrait);
+    Spust(R"({"type": "VR_System"})");
+    VR_System::instance->OmezOrientaci(true);
+    EXPECT_TRUE(pf::Screen::autorotateToPortrait);
+    VR_System::instance->OmezOrientaci(false);
+    EXPECT_EQ(pf::Screen::Orientation(), pf::ScreenOrientation::Portrait);
 }
 
 }  // namespace

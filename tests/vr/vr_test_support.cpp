@@ -7,6 +7,7 @@
 #include "platform/services/xr.h"
 #include "support/game_types_once.h"
 #include "vr/vr_nastaveni.h"
+#include "vr/vr_ovladani.h"
 #include "vr/vr_system.h"
 
 namespace pondhop::test {
@@ -32,6 +33,7 @@ void NovyBehVR(const std::string& zarizeni) {
     VR_Nastaveni::recenterProbehl = false;
     VR_Nastaveni::odlozenyDialog.clear();
     NactiScenuInit::init = false;
+    VR_Ovladani::orientaceTestovana = false;
 }
 
 }  // namespace pondhop::test

@@ -170,6 +170,7 @@ DeviceProfile& Installed() {
 }
 
 bool quitRequested = false;
+int vibrations = 0;
 
 }  // namespace
 
@@ -272,6 +273,14 @@ const DeviceProfile& Device() {
 
 void SetDevice(DeviceProfile profile) {
     Installed() = std::move(profile);
+}
+
+void Vibrate() {
+    ++vibrations;
+}
+
+int VibrationCount() {
+    return vibrations;
 }
 
 void RequestQuit() {

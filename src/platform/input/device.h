@@ -113,6 +113,10 @@ std::vector<std::string> DeviceProfileNames();  // the presets, default first
 const DeviceProfile& Device();
 void SetDevice(DeviceProfile profile);
 
+// Asks a handheld for a short vibration; this build has no motor, so requests are counted.
+void Vibrate();
+int VibrationCount();  // requests since the program started
+
 // The game asks to quit; the frame loop ends after the current frame.
 void RequestQuit();
 bool QuitRequested();

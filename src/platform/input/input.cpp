@@ -74,11 +74,44 @@ bool ValidMouseButton(int button) {
 
 }  // namespace
 
+namespace {
+constexpr std::pair<std::string_view, DeviceOrientation> kOrientationNames[] = {
+    {"unknown", DeviceOrientation::Unknown},
+    {"portrait", DeviceOrientation::Portrait},
+    {"portraitUpsideDown", DeviceOrientation::PortraitUpsideDown},
+    {"landscapeLeft", DeviceOrientation::LandscapeLeft},
+    {"landscapeRight", DeviceOrientation::LandscapeRight},
+    {"faceUp", DeviceOrientation::FaceUp},
+    {"faceDown", DeviceOrientation::FaceDown},
+};
+}  // namespace
+
+std::optional<DeviceOrientation> DeviceOrientationFromName(std::string_view name) {
+    for (const auto& [jmeno, orientation] : kOrientationNames) {
+        if (jmeno == name) {
+            return orientation;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string DeviceOrientationList() {
+    std::string list;
+    for (const auto& entry : kOrientationNames) {
+        list += (list.empty() ? "" : ", ") + std::string(entry.first);
+    }
+    return list;
+}
+
 InputSystem::InputSystem(InputMap inputMap, const DeviceProfile& device)
     : map(std::move(inputMap)), smoothed(map.axes.size(), 0.0f) {
     raw.mousePresent = device.mousePresent;
     raw.gyroSupported = device.gyroSupported;
     raw.controller.connected = device.isHeadsetTarget;
+    // A handheld starts held the way this landscape game is played.
+    if (device.deviceType == DeviceType::Handheld && !device.isHeadsetTarget) {
+        raw.deviceOrientation = DeviceOrientation::LandscapeLeft;
+    }
     for (const AxisBinding& axis : map.axes) {
         axes[axis.name] = AxisValue{};
     }
@@ -219,6 +252,9 @@ void InputSystem::DeriveController() {
     controllerDown = Difference(raw.controller.buttons, controllerBefore);
     controllerUp = Difference(controllerBefore, raw.controller.buttons);
     controllerBefore = raw.controller.buttons;
+    headsetDown = Difference(raw.headsetButtons, headsetBefore);
+    headsetUp = Difference(headsetBefore, raw.headsetButtons);
+    headsetBefore = raw.headsetButtons;
 }
 
 void InputSystem::WarnUnmappedScripts() {
@@ -366,9 +402,19 @@ const std::vector<std::string>& Input::JoystickNames() {
     return system ? system->raw.joystickNames : none;
 }
 
+float Input::GamepadAxisValue(GamepadAxis axis) {
+    const InputSystem* system = Installed();
+    return system ? system->raw.gamepadAxes[static_cast<std::size_t>(axis)] : 0.f;
+}
+
 bool Input::GyroSupported() {
     const InputSystem* system = Installed();
     return system && system->raw.gyroSupported;
+}
+
+DeviceOrientation Input::GetDeviceOrientation() {
+    const InputSystem* system = Installed();
+    return system ? system->raw.deviceOrientation : DeviceOrientation::Unknown;
 }
 
 Quaternion Input::GyroAttitude() {
@@ -389,6 +435,26 @@ bool Input::ControllerConnected() {
 bool Input::ControllerButton(std::string_view name) {
     const InputSystem* system = Installed();
     return system && system->raw.controller.buttons.contains(name);
+}
+
+bool Input::HeadsetButton(std::string_view name) {
+    const InputSystem* system = Installed();
+    return system && system->raw.headsetButtons.contains(name);
+}
+
+bool Input::HeadsetButtonDown(std::string_view name) {
+    const InputSystem* system = Installed();
+    return system && system->headsetDown.contains(name);
+}
+
+bool Input::HeadsetButtonUp(std::string_view name) {
+    const InputSystem* system = Installed();
+    return system && system->headsetUp.contains(name);
+}
+
+bool Input::ControllerAnyButtonDown() {
+    const InputSystem* system = Installed();
+    return system && !system->controllerDown.empty();
 }
 
 bool Input::ControllerButtonDown(std::string_view name) {

@@ -39,6 +39,15 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
+// How the device is held, as its sensors report it (not the screen's orientation).
+// Landscape left: turned a quarter counter-clockwise from portrait, the home side right.
+enum class DeviceOrientation { Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, FaceUp, FaceDown };
+
+// "unknown", "portrait", "portraitUpsideDown", "landscapeLeft", "landscapeRight", "faceUp",
+// "faceDown"; nullopt for any other name.
+std::optional<DeviceOrientation> DeviceOrientationFromName(std::string_view name);
+std::string DeviceOrientationList();  // the names above, comma separated
+
 struct InputRay {
     Vector3 origin;     // world units
     Vector3 direction;  // unit length
@@ -80,9 +89,13 @@ struct RawInput {
     std::vector<RawTouch> touches;
     std::vector<std::string> joystickNames;  // "" = a slot whose pad was unplugged
     bool gyroSupported = false;
-    Quaternion gyroAttitude;
+    Quaternion gyroAttitude;  // as the sensor reports it: right-handed, z mirrored from the world
+    DeviceOrientation deviceOrientation = DeviceOrientation::Unknown;
+    bool arTracking = false;    // the AR layer tracks a surface
+    float arPlaneHeight = 0.f;  // height of the tracked surface in tracking space (m)
     Vector3 acceleration;  // in g
     RawController controller;
+    std::set<std::string, std::less<>> headsetButtons;  // held on the headset's own touchpad: "One", "Back"
     std::vector<std::string> uiClicks;  // object paths clicked this frame, in order
 };
 
@@ -96,7 +109,7 @@ public:
 class InputSystem {
 public:
     // mousePresent and gyroSupported start as the device says; the controller starts
-    // connected on a headset target.
+    // connected on a headset target; a handheld starts held in landscape left.
     explicit InputSystem(InputMap map, const DeviceProfile& device = Device());
     ~InputSystem();  // uninstalls itself when current
     InputSystem(const InputSystem&) = delete;
@@ -160,6 +173,9 @@ private:
     std::set<std::string, std::less<>> controllerBefore;
     std::set<std::string, std::less<>> controllerDown;
     std::set<std::string, std::less<>> controllerUp;
+    std::set<std::string, std::less<>> headsetBefore;
+    std::set<std::string, std::less<>> headsetDown;
+    std::set<std::string, std::less<>> headsetUp;
     std::vector<std::string> pendingUiClicks;
     mutable std::set<std::string, std::less<>> reported;  // lines already logged
 };
@@ -194,8 +210,13 @@ public:
     // string is a slot whose pad was unplugged and is kept, not removed.
     static const std::vector<std::string>& JoystickNames();
 
+    // A gamepad axis as the pad reports it (sticks -1..1, triggers 0..1), without dead zone.
+    static float GamepadAxisValue(GamepadAxis axis);
+
     static bool GyroSupported();
+    // Right-handed, as the sensor reports it; the game mirrors z (x, y, -z, -w).
     static Quaternion GyroAttitude();
+    static DeviceOrientation GetDeviceOrientation();
     static Vector3 Acceleration();  // in g
 
     // The headset's hand controller. Button names are free strings ("Trigger", "Back",
@@ -204,6 +225,11 @@ public:
     static bool ControllerButton(std::string_view name);
     static bool ControllerButtonDown(std::string_view name);
     static bool ControllerButtonUp(std::string_view name);
+    static bool ControllerAnyButtonDown();  // any controller button went down this frame
+    // The headset's own touchpad ("One" = a tap, "Back"); edges like keys.
+    static bool HeadsetButton(std::string_view name);
+    static bool HeadsetButtonDown(std::string_view name);
+    static bool HeadsetButtonUp(std::string_view name);
     static bool ControllerTouchpadTouched();
     static Vector2 ControllerTouchpad();  // -1..1 each way
     static Quaternion ControllerRotation();

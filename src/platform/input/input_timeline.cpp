@@ -33,6 +33,10 @@ struct InputTimeline::Event {
         Joysticks,
         Gyro,
         Acceleration,
+        DeviceOrientation,
+        ArTracking,
+        ArPlane,
+        Headset,
     };
     enum class Action { Down, Up, Press };
 
@@ -53,6 +57,7 @@ struct InputTimeline::Event {
     Quaternion rotation;
     InputRay ray;
     Vector3 vector;  // acceleration
+    pf::DeviceOrientation orientation = pf::DeviceOrientation::Unknown;
     std::vector<std::string> names;
 };
 
@@ -88,6 +93,10 @@ const std::vector<KindSpec>& KindSpecs() {
         {"joysticks", Kind::Joysticks, {}},
         {"gyro", Kind::Gyro, {}},
         {"acceleration", Kind::Acceleration, {}},
+        {"deviceOrientation", Kind::DeviceOrientation, {}},
+        {"arTracking", Kind::ArTracking, {}},
+        {"arPlane", Kind::ArPlane, {}},
+        {"headset", Kind::Headset, {"down", "press"}},
     };
     return specs;
 }
@@ -224,6 +233,7 @@ private:
                 break;
             case Kind::Button:
             case Kind::Controller:
+            case Kind::Headset:
                 parsed.name = NonEmptyString(field, value);
                 ParseAction();
                 break;
@@ -260,6 +270,21 @@ private:
             case Kind::Gyro:
                 parsed.rotation = Rotation(field, value);
                 break;
+            case Kind::DeviceOrientation:
+                if (auto o = value.is_string() ? DeviceOrientationFromName(value.get<std::string>()) : std::nullopt) {
+                    parsed.orientation = *o;
+                } else {
+                    Fail(field, "expected one of " + DeviceOrientationList() + ", got " + value.dump());
+                }
+                break;
+            case Kind::ArPlane:
+                if (value.is_number() && std::isfinite(value.get<double>())) {
+                    parsed.value = value.get<float>();
+                } else {
+                    Fail(field, "expected a height in metres, got " + value.dump());
+                }
+                break;
+            case Kind::ArTracking:
             case Kind::ControllerConnected:
                 if (value.is_boolean()) {
                     parsed.flag = value.get<bool>();
@@ -537,6 +562,9 @@ void InputTimeline::Release(const Event& event, RawInput& raw) {
         case Kind::Controller:
             raw.controller.buttons.erase(event.name);
             break;
+        case Kind::Headset:
+            raw.headsetButtons.erase(event.name);
+            break;
         default:
             break;
     }
@@ -570,6 +598,13 @@ void InputTimeline::Apply(const Event& event, RawInput& raw) {
                 raw.controller.buttons.insert(event.name);
             } else {
                 raw.controller.buttons.erase(event.name);
+            }
+            break;
+        case Kind::Headset:
+            if (down) {
+                raw.headsetButtons.insert(event.name);
+            } else {
+                raw.headsetButtons.erase(event.name);
             }
             break;
         case Kind::Axis:
@@ -624,7 +659,18 @@ void InputTimeline::Apply(const Event& event, RawInput& raw) {
             raw.joystickNames = event.names;
             break;
         case Kind::Gyro:
-            raw.gyroAttitude = event.rotation;
+            // Scripts give the attitude in the game's world frame; the sensor reports it
+            // right-handed (z mirrored), as phones do.
+            raw.gyroAttitude = Quaternion{-event.rotation.x, -event.rotation.y, event.rotation.z, event.rotation.w};
+            break;
+        case Kind::DeviceOrientation:
+            raw.deviceOrientation = event.orientation;
+            break;
+        case Kind::ArTracking:
+            raw.arTracking = event.flag;
+            break;
+        case Kind::ArPlane:
+            raw.arPlaneHeight = event.value;
             break;
         case Kind::Acceleration:
             raw.acceleration = event.vector;

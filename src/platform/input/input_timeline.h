@@ -18,6 +18,7 @@
 //   "gamepadButton": "a", "b", ...           two presses on consecutive frames read as one
 //   "mouseButton": 0 left, 1 right, 2 middle  two-frame hold)
 //   "controller": controller button name ("Trigger", "Back", ...)
+//   "headset": button of the headset's own touchpad ("One" = a tap, "Back")
 //   "axis": input-map axis name, "value": n  the axis's raw value; holds until changed (0
 //                                            releases). Key and stick axes follow it smoothed
 //                                            as they follow keys (clamped to -1..1); mouse
@@ -35,7 +36,12 @@
 //   "pointerRay": {"origin": [x, y, z], "direction": [x, y, z]}, or null for none
 //   "click": "/Canvas/Menu Panel/Play Button"   queues one UI click on that object
 //   "joysticks": ["Pad 1", ""]      the connected controller names ("" = unplugged slot)
-//   "gyro": rotation like controllerRotation
+//   "gyro": rotation like controllerRotation: the device attitude in the world frame (yaw
+//           [0, 10, 0] turns it right); read back right-handed, as a phone's sensor gives it
+//   "deviceOrientation": "portrait" | "portraitUpsideDown" | "landscapeLeft" |
+//           "landscapeRight" | "faceUp" | "faceDown" | "unknown"   how the device is held
+//   "arTracking": true/false        the AR layer finds / loses its surface
+//   "arPlane": height (m)           the tracked surface's height in tracking space
 //   "acceleration": [x, y, z]       in g
 // Any other field is an error. Events apply in frame/time order, ties in file order; when a
 // frame event and a time event fall due in the same poll, frame events apply first.

@@ -54,4 +54,11 @@ private:
     float aspectOverride = 0.f;  // 0 = follow the screen
 };
 
+// The lens-flare layer of a camera: while enabled, the camera draws the
+// flares of the lights it sees. Phone-viewer rigs switch it off.
+class FlareLayer : public Component {
+public:
+    static void Reflect(Fields<FlareLayer>&) {}
+};
+
 }  // namespace pf

@@ -33,6 +33,10 @@ ScreenState& State() {
 }  // namespace
 
 bool Screen::neverSleep = false;
+bool Screen::autorotateToLandscapeLeft = true;
+bool Screen::autorotateToLandscapeRight = true;
+bool Screen::autorotateToPortrait = true;
+bool Screen::autorotateToPortraitUpsideDown = true;
 
 int Screen::Width() { return State().width; }
 int Screen::Height() { return State().height; }
@@ -122,6 +126,10 @@ void Screen::SetResolutionStep(int step) {
 void Screen::Reset() {
     State() = ScreenState{};
     neverSleep = false;
+    autorotateToLandscapeLeft = true;
+    autorotateToLandscapeRight = true;
+    autorotateToPortrait = true;
+    autorotateToPortraitUpsideDown = true;
 }
 
 }  // namespace pf

@@ -24,6 +24,11 @@ struct Screen {
     static ScreenOrientation Orientation();
     static void SetOrientation(ScreenOrientation orientation);
     static bool neverSleep;  // true: the screen never dims during play
+    // Which orientations AutoRotation may turn to (all allowed at start).
+    static bool autorotateToLandscapeLeft;
+    static bool autorotateToLandscapeRight;
+    static bool autorotateToPortrait;
+    static bool autorotateToPortraitUpsideDown;
 
     // Quality presets by index (0 = lowest); anti-aliasing samples 0, 2, 4 or 8.
     static int QualityLevel();

@@ -16,6 +16,7 @@ void RegisterEngineTypes() {
         registry.Register<MeshRenderer>("MeshRenderer");
         registry.Register<StartMessage>("StartMessage");
         registry.Register<Camera>("Camera");
+        registry.Register<FlareLayer>("FlareLayer");
         RegisterPresentationTypes(registry);
         RegisterUiTypes(registry);
         RegisterNavigationTypes(registry);

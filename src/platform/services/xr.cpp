@@ -82,6 +82,12 @@ std::string_view HeadsetTypeName(HeadsetType type) {
 
 XrProfile XrProfile::For(const DeviceProfile& device) {
     XrProfile p;
+    if (device.deviceType == DeviceType::Handheld && !device.isHeadsetTarget) {
+        // A phone offers the viewer device: a phone in a viewer counts as worn once loaded.
+        p.supportedDevices = {"cardboard"};
+        p.present = true;
+        return p;
+    }
     if (!device.isHeadsetTarget) {
         return p;
     }
@@ -162,6 +168,16 @@ bool Headset::Button(std::string_view name, ControllerHand hand) {
 bool Headset::ButtonDown(std::string_view name, ControllerHand hand) {
     return HandActive(hand) && Input::ControllerButtonDown(name);
 }
+
+bool Headset::HeadsetTouchpadButton(std::string_view name) { return RuntimeReady() && Input::HeadsetButton(name); }
+
+bool Headset::HeadsetTouchpadButtonDown(std::string_view name) {
+    return RuntimeReady() && Input::HeadsetButtonDown(name);
+}
+
+bool Headset::HeadsetTouchpadButtonUp(std::string_view name) { return RuntimeReady() && Input::HeadsetButtonUp(name); }
+
+bool Headset::AnyButtonDown(ControllerHand hand) { return HandActive(hand) && Input::ControllerAnyButtonDown(); }
 
 bool Headset::ButtonUp(std::string_view name, ControllerHand hand) {
     return HandActive(hand) && Input::ControllerButtonUp(name);

@@ -5,7 +5,9 @@
 // What the machine offers comes from an XrProfile, chosen for the installed device profile
 // (XrProfile::For(pf::Device())) the first time either class is used, or installed by
 // detail::ResetXr. The "headset" preset loads "Oculus", reports it present, a right-hand
-// controller, a Go headset and display rates 60 and 72 Hz; other presets load nothing.
+// controller, a Go headset and display rates 60 and 72 Hz; the "phone" preset offers the
+// phone-viewer device "cardboard" (present once loaded, nothing loaded at start); other
+// presets load nothing.
 //
 // Controller buttons, touches and rotation come from the current pf::Input controller state
 // (so the input timeline drives them); the runtime adds which hand holds the controller and
@@ -80,9 +82,17 @@ public:
     static bool Button(std::string_view name, ControllerHand hand);
     static bool ButtonDown(std::string_view name, ControllerHand hand);
     static bool ButtonUp(std::string_view name, ControllerHand hand);
+    // Any button of the controller of `hand` went down this frame.
+    static bool AnyButtonDown(ControllerHand hand);
     // 1 while the named button is held, else 0 (the stand-in has no analogue triggers).
     static float Axis(std::string_view name, ControllerHand hand);
     static Vector2 Thumbstick(ControllerHand hand);  // (0, 0): this headset has none
+
+    // The headset's own touchpad (a Gear VR's side pad): "One" (a tap), "Back"; false
+    // until the runtime is up.
+    static bool HeadsetTouchpadButton(std::string_view name);
+    static bool HeadsetTouchpadButtonDown(std::string_view name);
+    static bool HeadsetTouchpadButtonUp(std::string_view name);
 
     static bool TouchpadTouched(ControllerHand hand);
     static bool TouchpadTouchBegan(ControllerHand hand);  // this frame only

@@ -239,7 +239,7 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
 }
 
 void EventSystem::OnUpdate() {
-    if (Current() != this) {
+    if (Current() != this || !inputModule) {
         return;
     }
     ProcessNavigation();

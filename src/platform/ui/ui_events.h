@@ -62,6 +62,11 @@ public:
 
     GameObject* CurrentSelectedGameObject() const { return selected.Get(); }
     void SetSelectedGameObject(GameObject* object);  // nullptr clears
+    // The standard pointer/keyboard input module: without it the system reads
+    // no navigation and no pointers (the game's own pointer code clicks;
+    // scripted clicks still arrive). There is no way to add it back.
+    bool HasInputModule() const { return inputModule; }
+    void RemoveInputModule() { inputModule = false; }
     // Whether that pointer's last raycast this frame hit any UI graphic.
     bool IsPointerOverGameObject(int pointerId = kMousePointerId) const;
 
@@ -104,6 +109,7 @@ private:
     void PointerMove(Pointer& p, Vector2 position);
     void PointerUp(Pointer& p, const std::vector<UiHit>& hits, bool canceled);
 
+    bool inputModule = true;
     Ref<GameObject> selected;
     std::vector<Pointer> pointers;
     std::optional<MoveDirection> heldDirection;
