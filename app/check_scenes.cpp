@@ -5,11 +5,11 @@
 #include "commands.h"
 #include "levels/kontrola_levelu.h"
 #include "platform/core/json_file.h"
+#include "platform/core/type_registry.h"
+#include "platform/navigation/navigation_world.h"
 #include "platform/render/animator.h"
 #include "platform/scene/project.h"
 #include "platform/scene/scene_file.h"
-#include "platform/core/type_registry.h"
-#include "platform/navigation/navigation_world.h"
 
 namespace pondhop {
 

@@ -2,11 +2,11 @@
 #include <cmath>
 
 #include "commands.h"
-#include "session.h"
 #include "platform/core/format.h"
 #include "platform/core/log.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/scene_queue.h"
+#include "session.h"
 
 namespace pondhop {
 
@@ -48,8 +48,9 @@ int RunHeadless(const Options& o) {
     const double simulated = ran * static_cast<double>(kFrameStep);
     const double fps = wallMs > 0 ? ran / (wallMs / 1000.0) : 0.0;
     // Wall time and speed vary between machines; they come last so the rest of the log stays comparable.
-    pf::Log("headless: " + std::to_string(ran) + " frames, " + pf::FormatFixed(simulated, 3) + " s simulated, " +
-            pf::FormatFixed(wallMs, 1) + " ms wall, " + pf::FormatFixed(fps, 0) + " frames/s");
+    pf::Log("headless: " + std::to_string(ran) + " frames, " + pf::FormatFixed(simulated, 3) +
+            " s simulated, " + pf::FormatFixed(wallMs, 1) + " ms wall, " + pf::FormatFixed(fps, 0) +
+            " frames/s");
     return exitCode;
 }
 

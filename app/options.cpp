@@ -68,19 +68,23 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--headless") {
             headless = true;
         } else if (a == "--content") {
-            if (!value(o.contentDir)) return std::nullopt;
+            if (!value(o.contentDir))
+                return std::nullopt;
         } else if (a == "--scene") {
-            if (!value(o.scene)) return std::nullopt;
+            if (!value(o.scene))
+                return std::nullopt;
         } else if (a == "--frames") {
             long long n = 0;
-            if (!value(v)) return std::nullopt;
+            if (!value(v))
+                return std::nullopt;
             if (!ParseInt(v, 0, 100000000, n)) {
                 error = "--frames expects a whole number of frames, got \"" + v + "\"";
                 return std::nullopt;
             }
             o.frames = static_cast<int>(n);
         } else if (a == "--seconds") {
-            if (!value(v)) return std::nullopt;
+            if (!value(v))
+                return std::nullopt;
             char* end = nullptr;
             const double s = std::strtod(v.c_str(), &end);
             if (end != v.c_str() + v.size() || !std::isfinite(s) || s < 0 || s > 1e6) {
@@ -89,10 +93,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
             o.seconds = s;
         } else if (a == "--screenshot") {
-            if (!value(o.screenshot)) return std::nullopt;
+            if (!value(o.screenshot))
+                return std::nullopt;
         } else if (a == "--quality") {
             long long n = 0;
-            if (!value(v)) return std::nullopt;
+            if (!value(v))
+                return std::nullopt;
             if (!ParseInt(v, 0, 100, n)) {
                 error = "--quality expects a quality level in 0..100, got \"" + v + "\"";
                 return std::nullopt;
@@ -100,34 +106,43 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.quality = static_cast<int>(n);
         } else if (a == "--antialiasing") {
             long long n = 0;
-            if (!value(v)) return std::nullopt;
+            if (!value(v))
+                return std::nullopt;
             if (!ParseInt(v, 0, 8, n) || (n != 0 && n != 2 && n != 4 && n != 8)) {
                 error = "--antialiasing expects 0, 2, 4 or 8 samples, got \"" + v + "\"";
                 return std::nullopt;
             }
             o.antiAliasing = static_cast<int>(n);
         } else if (a == "--input") {
-            if (!value(o.inputFile)) return std::nullopt;
+            if (!value(o.inputFile))
+                return std::nullopt;
         } else if (a == "--data-dir") {
-            if (!value(o.dataDir)) return std::nullopt;
+            if (!value(o.dataDir))
+                return std::nullopt;
         } else if (a == "--secret-file") {
-            if (!value(o.secretFile)) return std::nullopt;
+            if (!value(o.secretFile))
+                return std::nullopt;
         } else if (a == "--device") {
-            if (!value(o.device)) return std::nullopt;
+            if (!value(o.device))
+                return std::nullopt;
         } else if (a == "--language") {
-            if (!value(o.language)) return std::nullopt;
+            if (!value(o.language))
+                return std::nullopt;
         } else if (a == "--seed") {
             long long n = 0;
-            if (!value(v)) return std::nullopt;
+            if (!value(v))
+                return std::nullopt;
             if (!ParseInt(v, 0, 4294967295LL, n)) {
                 error = "--seed expects a whole number in 0..4294967295, got \"" + v + "\"";
                 return std::nullopt;
             }
             o.seed = static_cast<uint32_t>(n);
         } else if (a == "--log") {
-            if (!value(o.logFile)) return std::nullopt;
+            if (!value(o.logFile))
+                return std::nullopt;
         } else if (a == "--deep-link") {
-            if (!value(o.deepLink)) return std::nullopt;
+            if (!value(o.deepLink))
+                return std::nullopt;
         } else if (a == "--editor") {
             o.editor = true;
         } else {

@@ -2,10 +2,10 @@
 
 #include <iostream>
 
-#include "platform/services/analytics.h"
-#include "platform/input/device.h"
 #include "platform/core/log.h"
+#include "platform/input/device.h"
 #include "platform/prefs/prefs.h"
+#include "platform/services/analytics.h"
 #include "platform/services/store_service.h"
 
 namespace pondhop {

@@ -5,17 +5,17 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <iostream>
+#include <optional>
 
 #include "commands.h"
 #include "platform/core/application.h"
-#include "platform/render/audio.h"
-#include "platform/input/device.h"
 #include "platform/core/format.h"
 #include "platform/core/log.h"
-#include "platform/scene/scene_queue.h"
+#include "platform/input/device.h"
+#include "platform/render/audio.h"
 #include "platform/render/screen.h"
+#include "platform/scene/scene_queue.h"
 #include "render/gl_renderer.h"
 #include "render/sdl_audio.h"
 #include "render/sdl_input.h"
@@ -106,15 +106,16 @@ int Play(const Options& o, pf::Window& window, pf::Renderer& renderer, Session& 
                             std::to_string(height) + ") after " + std::to_string(ran) + " frames");
                     const pf::FrameStats s = renderer.LastFrameStats();
                     pf::Log("render: " + std::to_string(s.drawCalls) + " draw calls, " +
-                            std::to_string(s.triangles) + " triangles, scene " + std::to_string(s.sceneWidth) +
-                            "x" + std::to_string(s.sceneHeight) + ", " + std::to_string(s.samples) +
-                            " samples, shadow map " + std::to_string(s.shadowMapSize) + ", " +
-                            std::to_string(s.views) + " view(s), draw list " + pf::FloatToText(
-                                static_cast<float>(s.buildMs)) + " ms");
+                            std::to_string(s.triangles) + " triangles, scene " +
+                            std::to_string(s.sceneWidth) + "x" + std::to_string(s.sceneHeight) + ", " +
+                            std::to_string(s.samples) + " samples, shadow map " +
+                            std::to_string(s.shadowMapSize) + ", " + std::to_string(s.views) +
+                            " view(s), draw list " + pf::FloatToText(static_cast<float>(s.buildMs)) + " ms");
                 }
             }
             window.Present();
-            drawSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - drawStart).count();
+            drawSeconds +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - drawStart).count();
         }
         if (pf::detail::AnySceneLoadFailed()) {
             exitCode = 1;

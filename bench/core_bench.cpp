@@ -2,15 +2,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "platform/core/object.h"
-#include "platform/runtime/runtime.h"
-#include "platform/scene/scene_file.h"
 #include "platform/core/time.h"
 #include "platform/core/type_registry.h"
+#include "platform/runtime/runtime.h"
+#include "platform/scene/scene_file.h"
 
 namespace {
 
@@ -43,7 +43,8 @@ public:
         out << R"({"format": "pondhop-scene/1", "objects": [)";
         for (int i = 0; i < objects; ++i) {
             out << (i ? "," : "") << R"({"name": "Block )" << i << R"(", "id": "b)" << i
-                << R"(", "layer": "Ground", "transform": {"position": [)" << i << R"(, 0, 0], "rotation": [0, 90, 0]},)"
+                << R"(", "layer": "Ground", "transform": {"position": [)" << i
+                << R"(, 0, 0], "rotation": [0, 90, 0]},)"
                 << R"( "mesh": {"primitive": "box", "size": [1, 1, 1]}, "material": {"color": "#7A5230"}})";
         }
         out << "]}";

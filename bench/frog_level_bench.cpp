@@ -4,15 +4,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "frog/platform_ovladani.h"
 #include "game_types.h"
-#include "platform/runtime/runtime.h"
 #include "platform/core/type_registry.h"
+#include "platform/runtime/runtime.h"
 
 namespace {
 
@@ -32,7 +32,8 @@ public:
             << R"({"format": "pondhop-project/1", "scenes": [{"name": "Init", "file": "scenes/Init.json"},)"
                R"( {"name": "Level", "file": "scenes/Level.json"}], "tags": ["Player", "Nepritel", "MainCamera"],)"
                R"( "layers": ["Default", "", "", "", "", "", "", "", "Ground"]})";
-        std::ofstream(dir + "/scenes/Init.json") << R"({"format": "pondhop-scene/1", "objects": [{"name": "SYSTEM"}]})";
+        std::ofstream(dir + "/scenes/Init.json")
+            << R"({"format": "pondhop-scene/1", "objects": [{"name": "SYSTEM"}]})";
         std::ofstream(dir + "/assets/animators/zabka.json")
             << R"({"parameters": [{"name": "Chuze", "type": "float"}, {"name": "Skok", "type": "trigger"},)"
                R"( {"name": "Pad", "type": "bool"}, {"name": "Snezeni", "type": "trigger"}],)"
@@ -61,7 +62,8 @@ public:
         }
         for (int i = 0; i < kNebezpeci; ++i) {
             out << R"(, {"name": "Nebezpeci )" << i << R"(", "tag": "Nepritel", "transform": {"position": [)"
-                << (i - 5) * 5.f + 1.f << R"(, 3.5, 0]}, "components": [{"type": "PlatformSmrt"}, {"type": "Animator"},)"
+                << (i - 5) * 5.f + 1.f
+                << R"(, 3.5, 0]}, "components": [{"type": "PlatformSmrt"}, {"type": "Animator"},)"
                 << R"( {"type": "BoxCollider", "settings": {"isTrigger": true, "size": [0.5, 0.5, 0.5]}}]})";
         }
         out << "]}";

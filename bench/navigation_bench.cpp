@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "platform/core/engine_types.h"
-#include "platform/navigation/navigation.h"
-#include "platform/navigation/navigation_world.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
+#include "platform/navigation/navigation.h"
+#include "platform/navigation/navigation_world.h"
 
 namespace {
 

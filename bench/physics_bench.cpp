@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/physics/physics.h"
 #include "platform/physics/internal/physics_internal.h"
+#include "platform/physics/physics.h"
 #include "platform/runtime/runtime.h"
 
 namespace fs = std::filesystem;

@@ -3,10 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "game_types.h"
@@ -71,7 +71,8 @@ public:
         out << R"({"format": "pondhop-scene/1", "objects": [)"
             << R"({"name": "SYSTEM", "components": [{"type": "KvalitaSystem", "settings": {"defaultniGrafika": [{}, {}, {}]}}]})";
         for (int i = 0; i < kEfekty; ++i) {
-            out << R"(, {"name": "E)" << i << R"(", "components": [{"type": "ImageEffect", "enabled": false, "settings": {"effect": "Bloom"}}]})";
+            out << R"(, {"name": "E)" << i
+                << R"(", "components": [{"type": "ImageEffect", "enabled": false, "settings": {"effect": "Bloom"}}]})";
         }
         const auto skupina = [&](const char* typ, int od, int pocet) {
             std::string s = std::string(R"({"typGrafiky": ")") + typ + R"(", "aktivniEfekty": [)";
@@ -82,10 +83,10 @@ public:
         };
         out << R"(, {"name": "Kvalita", "components": [{"type": "KvalitaManager", "settings": {"stupne": [)"
             << R"({"popis": "0", "efekty": [)" << skupina("Zakladni", 0, 50) << "]},"
-            << R"({"popis": "1", "antialiasingOverride": "x2", "efekty": [)" << skupina("OpenGLES3", 50, 50) << ", "
-            << skupina("Zakladni", 0, 50) << "]},"
-            << R"({"popis": "2", "antialiasingOverride": "x4", "efekty": [)" << skupina("Desktop", 100, 100) << ", "
-            << skupina("OpenGLES3", 50, 50) << ", " << skupina("Zakladni", 0, 50) << "]}]}}]}";
+            << R"({"popis": "1", "antialiasingOverride": "x2", "efekty": [)" << skupina("OpenGLES3", 50, 50)
+            << ", " << skupina("Zakladni", 0, 50) << "]},"
+            << R"({"popis": "2", "antialiasingOverride": "x4", "efekty": [)" << skupina("Desktop", 100, 100)
+            << ", " << skupina("OpenGLES3", 50, 50) << ", " << skupina("Zakladni", 0, 50) << "]}]}}]}";
         for (int i = 0; i < kObjekty; ++i) {
             out << R"(, {"name": "O)" << i << R"(", "components": [{"type": "KvalitaObjekt", "settings": {)"
                 << R"("minimalniStupenGrafiky": )" << i % 3 << R"(}}]})";
@@ -97,7 +98,8 @@ public:
                 << R"( "novyMaterial": "asset:assets/materials/b.json"}}]})";
         }
         for (int i = 0; i < kZvuky; ++i) {
-            out << R"(, {"name": "Z)" << i << R"(", "components": [{"type": "AudioSource", "settings": {"playOnAwake": false}},)"
+            out << R"(, {"name": "Z)" << i
+                << R"(", "components": [{"type": "AudioSource", "settings": {"playOnAwake": false}},)"
                 << R"( {"type": "Zvuk", "settings": {"zvuk": ["asset:assets/audio/a.wav"], "hlasitostOneShot": [0.5, 1]}}]})";
         }
         out << R"(, {"name": "Ovladani", "components": [{"type": "KvalitaOvladani"}]}]})";

@@ -4,10 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "game_types.h"
 #include "input/konfiguruj_joysticky_nastaveni.h"
@@ -37,18 +37,26 @@ public:
           {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
           {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [)";
         for (int i = 0; i < kKazdeho; ++i) {
-            out << R"({"name": "Fade )" << i << R"(", "components": [{"type": "RectTransform"}, {"type": "Image"},
+            out << R"({"name": "Fade )" << i
+                << R"(", "components": [{"type": "RectTransform"}, {"type": "Image"},
                 {"type": "GUIAnimaceZobrazeni", "settings": {"autoProvadeni": "PriSpusteni", "GUIPrvky": [{"GUI": ["@f)"
                 << i << R"("], "alfa": true, "krivkaCykluj": true, "krivkaNahodnyZacatek": true,
                   "krivka": {"keys": [[0, 0], [0.5, 1], [1, 0]]}}]}}],
-                "children": [{"id": "f)" << i << R"(", "name": "Obr", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]},
-              {"name": "Vlna )" << i << R"(", "components": [{"type": "RectTransform"}, {"type": "Image"},
-                {"type": "GUIAnimaceTransform", "settings": {"typAnimace": ")" << (i % 2 ? "Scale" : "Vertikalni")
-                << R"(", "offsetAnimace": )" << i << R"(}}]},
-              {"id": "c)" << i << R"(", "name": "Cislo )" << i << R"(", "components": [{"type": "RectTransform"}, {"type": "Text"},
+                "children": [{"id": "f)"
+                << i << R"(", "name": "Obr", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]},
+              {"name": "Vlna )"
+                << i << R"(", "components": [{"type": "RectTransform"}, {"type": "Image"},
+                {"type": "GUIAnimaceTransform", "settings": {"typAnimace": ")"
+                << (i % 2 ? "Scale" : "Vertikalni") << R"(", "offsetAnimace": )" << i << R"(}}]},
+              {"id": "c)"
+                << i << R"(", "name": "Cislo )" << i
+                << R"(", "components": [{"type": "RectTransform"}, {"type": "Text"},
                 {"type": "GUIZvetsujHodnotu", "settings": {"cislo": 1000000, "cisloMaximum": 1000000,
-                  "pocetDesetinnychMist": "_1", "text": "@c)" << i << R"(#Text", "progress": "@b)" << i << R"(#Image"}}],
-                "children": [{"id": "b)" << i << R"(", "name": "Bar", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]},)";
+                  "pocetDesetinnychMist": "_1", "text": "@c)"
+                << i << R"(#Text", "progress": "@b)" << i << R"(#Image"}}],
+                "children": [{"id": "b)"
+                << i
+                << R"(", "name": "Bar", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]},)";
         }
         out << R"({"id": "seznam", "name": "Seznam", "components": [
               {"type": "RectTransform", "settings": {"sizeDelta": [100, 100]}},

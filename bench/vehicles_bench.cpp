@@ -5,10 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "game_types.h"
 #include "input/ovladani_joystick.h"
@@ -30,7 +30,8 @@ void Registruj() {
     (void)registered;
 }
 
-std::unique_ptr<pf::Runtime> Level(benchmark::State& state, const std::string& dir, const std::string& scena) {
+std::unique_ptr<pf::Runtime> Level(benchmark::State& state, const std::string& dir,
+                                   const std::string& scena) {
     Registruj();
     std::vector<std::string> errors;
     auto runtime = pf::Runtime::Create(dir, 1, errors);
@@ -78,19 +79,23 @@ BENCHMARK(BM_Vor01Frame)->Unit(benchmark::kMicrosecond)->Iterations(600);
 class MoverContent {
 public:
     MoverContent() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pondhop-mover-bench-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "pondhop-mover-bench-XXXXXX").string();
         dir = mkdtemp(pattern.data());
         std::filesystem::create_directories(dir + "/scenes");
         std::ofstream(dir + "/project.json")
             << R"({"format": "pondhop-project/1", "scenes": [{"name": "Init", "file": "scenes/Init.json"},)"
                R"( {"name": "Level", "file": "scenes/Level.json"}]})";
-        std::ofstream(dir + "/scenes/Init.json") << R"({"format": "pondhop-scene/1", "objects": [{"name": "SYSTEM"}]})";
+        std::ofstream(dir + "/scenes/Init.json")
+            << R"({"format": "pondhop-scene/1", "objects": [{"name": "SYSTEM"}]})";
         std::ofstream out(dir + "/scenes/Level.json");
         out << R"({"format": "pondhop-scene/1", "objects": [)";
         for (int i = 0; i < 200; ++i) {
-            out << (i ? "," : "") << R"({"name": "M)" << i << R"(", "components": [{"type": "AnimaceTransform", "settings": {)"
+            out << (i ? "," : "") << R"({"name": "M)" << i
+                << R"(", "components": [{"type": "AnimaceTransform", "settings": {)"
                 << R"("typPosunu": "PingPong", "prubehPozice": "linear01", "poziceA": [0, 0, )" << i
-                << R"(], "poziceB": [5, 0, )" << i << R"(], "rotY": true, "offsetPosunu": )" << (i % 10) * 0.1f << "}}]}";
+                << R"(], "poziceB": [5, 0, )" << i << R"(], "rotY": true, "offsetPosunu": )"
+                << (i % 10) * 0.1f << "}}]}";
         }
         out << "]}";
     }

@@ -11,12 +11,12 @@
 #include "frog/platform_ovladani_aktivator.h"
 #include "input/ovladani_joystick.h"
 #include "input/platformy_manager.h"
-#include "platform/input/device.h"
 #include "platform/core/format.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/input/device.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene.h"
-#include "platform/core/time.h"
 #include "platform/ui/ui_events.h"
 #include "services/everyplay_manager.h"
 #include "vehicles/auto_manager.h"
@@ -32,7 +32,9 @@ const pf::Color kCervena{1.f, 0.f, 0.f, 1.f};
 const pf::Color kZelena{0.f, 1.f, 0.f, 1.f};
 constexpr float kCervenaPosledni = 3.f;  // seconds before the best time when the text turns red
 
-int PocetMuchVeScene() { return static_cast<int>(pf::FindObjectsOfType<Moucha>().size()); }
+int PocetMuchVeScene() {
+    return static_cast<int>(pf::FindObjectsOfType<Moucha>().size());
+}
 }  // namespace
 
 void Engine::StopkyNastaveni::Reflect(pf::Fields<StopkyNastaveni>& f) {
@@ -108,14 +110,26 @@ void Engine::OnStart() {
 
     if (PlatformyManager::MamTV() && panelManeger) {
         pf::Ref<Engine> self = this;
-        panelManeger->NastavMetoduPriZobrazeni([self] { if (self) self->ZapniTVOkraje(); }, true);
-        panelManeger->NastavMetoduPriZobrazeni("Ingame Panel", [self] { if (self) self->VypniTVOkraje(); }, false);
+        panelManeger->NastavMetoduPriZobrazeni(
+            [self] {
+                if (self)
+                    self->ZapniTVOkraje();
+            },
+            true);
+        panelManeger->NastavMetoduPriZobrazeni(
+            "Ingame Panel",
+            [self] {
+                if (self)
+                    self->VypniTVOkraje();
+            },
+            false);
     }
 
     // The Apple TV remote is held sideways: its axes swap, one of them inverted.
     if (pf::Device().platform == pf::RuntimePlatform::TvOS) {
         OvladaniJoystick* joystick = OvladaniJoystick::instance.Get();
-        if (OvladaniJoystickKlavesy* klavesy = joystick ? joystick->ovladaniJoystick.klavesy.Get() : nullptr) {
+        if (OvladaniJoystickKlavesy* klavesy =
+                joystick ? joystick->ovladaniJoystick.klavesy.Get() : nullptr) {
             klavesy->horizontal = {"Vertical", true};
             klavesy->vertical.jmeno = "Horizontal";
         }

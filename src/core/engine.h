@@ -9,11 +9,11 @@
 
 #include "core/zabka_holcicka.h"
 #include "levels/level_spousteni_ingame.h"
-#include "platform/render/animator.h"
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
 #include "platform/core/routine.h"
+#include "platform/render/animator.h"
 #include "platform/ui/ui_widgets.h"
 #include "scores/nejlepsi_skore_manager.h"
 #include "ui/panel_manager.h"
@@ -26,7 +26,7 @@ class Engine : public pf::Component, public pf::Singleton<Engine> {
 public:
     // The stopwatch widgets.
     struct StopkyNastaveni {
-        pf::Ref<pf::Image> progress;    // fill 0..1: share of the best time still left
+        pf::Ref<pf::Image> progress;     // fill 0..1: share of the best time still left
         pf::Ref<pf::Animator> animator;  // has the trigger "Zmizeni" (disappear)
         pf::Ref<pf::Text> rozdilCasu;    // after-level difference to the best time
         static void Reflect(pf::Fields<StopkyNastaveni>& f);

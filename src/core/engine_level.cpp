@@ -6,8 +6,8 @@
 #include "characters/nav_mesh_postava_v2.h"
 #include "characters/nav_mesh_zmena_chovani.h"
 #include "core/engine.h"
-#include "platform/input/device.h"
 #include "platform/core/log.h"
+#include "platform/input/device.h"
 #include "settings/hudba_spoustec.h"
 #include "vehicles/animace_transform.h"
 #include "vehicles/animace_transform_v2.h"
@@ -55,15 +55,26 @@ void EngineLevel::ProvedOverrideModu() {
     if (engine) {
         const Engine::VROvladaniNastaveni& vr = engine->VROvladani;
         switch (mod) {
-            case ModHry::Platform: prepis = vr.platform.Get(); break;
-            case ModHry::Auticko: prepis = vr.auticko.Get(); break;
-            case ModHry::Bludiste: prepis = vr.bludiste.Get(); break;
-            case ModHry::Run: prepis = vr.run.Get(); break;
-            case ModHry::Vor: prepis = vr.vor.Get(); break;
+            case ModHry::Platform:
+                prepis = vr.platform.Get();
+                break;
+            case ModHry::Auticko:
+                prepis = vr.auticko.Get();
+                break;
+            case ModHry::Bludiste:
+                prepis = vr.bludiste.Get();
+                break;
+            case ModHry::Run:
+                prepis = vr.run.Get();
+                break;
+            case ModHry::Vor:
+                prepis = vr.vor.Get();
+                break;
         }
     }
     if (!prepis) {
-        pf::Log("EngineLevel: no VR_OvladaniOverride for mode " + pf::EnumName(mod) + "; VR steering left as it is");
+        pf::Log("EngineLevel: no VR_OvladaniOverride for mode " + pf::EnumName(mod) +
+                "; VR steering left as it is");
         return;
     }
     prepis->ProvedOverride();
@@ -111,7 +122,8 @@ pf::Routine EngineLevel::TestSpusteniAnimace() {
     // Each creature is stopped only once it has picked its first target, in
     // turn: one that never picks a target keeps the later ones waiting.
     for (const pf::Ref<pf::GameObject>& nepritel : nepratele) {
-        pf::Ref<NavMesh_Postava_V2> postava = nepritel ? nepritel->GetComponent<NavMesh_Postava_V2>() : nullptr;
+        pf::Ref<NavMesh_Postava_V2> postava =
+            nepritel ? nepritel->GetComponent<NavMesh_Postava_V2>() : nullptr;
         if (!postava) {
             continue;
         }

@@ -91,7 +91,9 @@ void EngineMenu::OnStart() {
     pm->NastavMetoduPriZobrazeni("Kampan Panel", zobrazen, true);
 }
 
-void EngineMenu::Intro() { introZMenu = true; }
+void EngineMenu::Intro() {
+    introZMenu = true;
+}
 
 void EngineMenu::Outro() {
     const LevelManager* lm = LevelManager::instance.Get();
@@ -159,9 +161,13 @@ void EngineMenu::Skakani(bool stav) {
     }
 }
 
-void EngineMenu::ZvetsiNahled(pf::GameObject* rect) { NastavNahled(rect, kNahledZvetseny); }
+void EngineMenu::ZvetsiNahled(pf::GameObject* rect) {
+    NastavNahled(rect, kNahledZvetseny);
+}
 
-void EngineMenu::ZmensiNahled(pf::GameObject* rect) { NastavNahled(rect, kNahledPuvodni); }
+void EngineMenu::ZmensiNahled(pf::GameObject* rect) {
+    NastavNahled(rect, kNahledPuvodni);
+}
 
 void EngineMenu::LevelManagerPoInitu() {
     // The web-portal statistics ("Received Stars", "Total Time") have no

@@ -45,7 +45,7 @@ public:
     OutroNastaveni outro;
     pf::Ref<PanelManager> panelManager;
     pf::Ref<LevelManager> levelManager;
-    std::vector<pf::Ref<pf::Animator>> animator;  // the peeking frogs
+    std::vector<pf::Ref<pf::Animator>> animator;   // the peeking frogs
     pf::Ref<pf::ImageEffect> dofEfekt;             // the menu camera's depth of field
     pf::Ref<pf::ParticleSystem> hvezdickyCastice;  // the all-stars celebration
 

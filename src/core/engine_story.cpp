@@ -40,7 +40,9 @@ void EngineStory::OnCreate() {
     }
 }
 
-void EngineStory::OnStart() { StartRoutine(Spust()); }
+void EngineStory::OnStart() {
+    StartRoutine(Spust());
+}
 
 pf::Routine EngineStory::Spust() {
     if (VR_System::MamVR()) {

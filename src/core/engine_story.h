@@ -23,8 +23,8 @@ class PanelManager;
 class EngineStory : public pf::Component {
 public:
     struct NactiScenuNastaveni {
-        pf::Ref<NactiScenu> preskoceniVR;               // run when a VR player skips
-        std::vector<pf::Ref<NactiScenu>> nastavMenu;     // their target becomes "Menu" when opened from the menu
+        pf::Ref<NactiScenu> preskoceniVR;             // run when a VR player skips
+        std::vector<pf::Ref<NactiScenu>> nastavMenu;  // their target becomes "Menu" when opened from the menu
         std::vector<pf::Ref<NactiScenu>> zrusLoadingVR;  // their loading panel is dropped in VR
         static void Reflect(pf::Fields<NactiScenuNastaveni>& f);
     };

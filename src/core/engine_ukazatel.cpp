@@ -37,7 +37,9 @@ void EngineUkazatel::Reflect(pf::Fields<EngineUkazatel>& f) {
     f.Add("ovladani", &EngineUkazatel::ovladani).Add("mouchy", &EngineUkazatel::mouchy);
 }
 
-void EngineUkazatel::OnCreate() { ClaimInstance(this); }
+void EngineUkazatel::OnCreate() {
+    ClaimInstance(this);
+}
 
 void EngineUkazatel::OnStart() {
     const KonfigurujJoystickyNastaveni* schema = KonfigurujJoystickyNastaveni::instance.Get();
@@ -73,7 +75,8 @@ void EngineUkazatel::OnStart() {
 
     const pf::RectTransform* hud = GetComponent<pf::RectTransform>();
     if (!hud || !ovladani.ukazatel) {
-        pf::Log("EngineUkazatel: \"" + Name() + "\" needs its own RectTransform and ovladani.ukazatel; the dot stays");
+        pf::Log("EngineUkazatel: \"" + Name() +
+                "\" needs its own RectTransform and ovladani.ukazatel; the dot stays");
         return;
     }
     rozsah = hud->Rect().width * 0.5f - ovladani.ukazatel->Rect().width * 0.5f - kOkraj;

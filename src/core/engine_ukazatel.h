@@ -19,16 +19,16 @@ namespace pondhop {
 class EngineUkazatel : public pf::Component, public pf::Singleton<EngineUkazatel> {
 public:
     struct OvladaniNastaveni {
-        pf::Ref<pf::RectTransform> ukazatel;    // the dot
-        pf::Ref<pf::GameObject> panel;          // the stick panel
-        pf::Ref<pf::GameObject> horizontalni;   // the one-axis track for sideways-only steering
-        pf::Ref<pf::GameObject> plny;           // the full two-axis pad
-        pf::Ref<pf::GameObject> run;            // a run-mode marker, always hidden
+        pf::Ref<pf::RectTransform> ukazatel;   // the dot
+        pf::Ref<pf::GameObject> panel;         // the stick panel
+        pf::Ref<pf::GameObject> horizontalni;  // the one-axis track for sideways-only steering
+        pf::Ref<pf::GameObject> plny;          // the full two-axis pad
+        pf::Ref<pf::GameObject> run;           // a run-mode marker, always hidden
         static void Reflect(pf::Fields<OvladaniNastaveni>& f);
     };
     struct MouchyNastaveni {
-        pf::Ref<pf::Text> pocet;         // the fly count text
-        pf::Ref<pf::GameObject> panel;   // the fly panel
+        pf::Ref<pf::Text> pocet;        // the fly count text
+        pf::Ref<pf::GameObject> panel;  // the fly panel
         static void Reflect(pf::Fields<MouchyNastaveni>& f);
     };
 

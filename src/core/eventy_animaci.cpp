@@ -6,7 +6,9 @@ namespace {
 constexpr int kVrstvaMimiky = 2;  // the face layer of the frog's animator
 }
 
-void EventyAnimaci::Reflect(pf::Fields<EventyAnimaci>& f) { f.Add("animatorZabka", &EventyAnimaci::animatorZabka); }
+void EventyAnimaci::Reflect(pf::Fields<EventyAnimaci>& f) {
+    f.Add("animatorZabka", &EventyAnimaci::animatorZabka);
+}
 
 void EventyAnimaci::Bind(pf::Methods<EventyAnimaci>& m) {
     m.Add("VypniMimiku", &EventyAnimaci::VypniMimiku)

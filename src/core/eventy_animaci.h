@@ -2,11 +2,11 @@
 // Receiver of the frog model's animation events: the face layer (layer 2 of
 // the frog's animator) on and off, and the slow-fall pose off.
 
-#include "platform/render/animator.h"
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
 #include "platform/core/type_registry.h"
+#include "platform/render/animator.h"
 
 namespace pondhop {
 

@@ -12,6 +12,8 @@ inline constexpr pf::EnumEntry<ModHry> kModHryNames[] = {{"Platform", ModHry::Pl
                                                          {"Bludiste", ModHry::Bludiste},
                                                          {"Run", ModHry::Run},
                                                          {"Vor", ModHry::Vor}};
-constexpr std::span<const pf::EnumEntry<ModHry>> EnumNames(ModHry) { return kModHryNames; }
+constexpr std::span<const pf::EnumEntry<ModHry>> EnumNames(ModHry) {
+    return kModHryNames;
+}
 
 }  // namespace pondhop

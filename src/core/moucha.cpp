@@ -21,7 +21,9 @@ void Moucha::Reflect(pf::Fields<Moucha>& f) {
         .Add("sebrano", &Moucha::sebrano);
 }
 
-void Moucha::OnCreate() { animaceTransform = GetGameObject().GetComponentInParent<AnimaceTransform>(); }
+void Moucha::OnCreate() {
+    animaceTransform = GetGameObject().GetComponentInParent<AnimaceTransform>();
+}
 
 void Moucha::OnStart() {
     // Flies placed together should not flap in step.

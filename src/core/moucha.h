@@ -5,12 +5,12 @@
 // is removed 2 seconds (game time) later. At first enable the flap starts at
 // a random point and the fly may turn by a random angle.
 
-#include "platform/render/animator.h"
-#include "platform/render/audio.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
+#include "platform/render/animator.h"
+#include "platform/render/audio.h"
 #include "vehicles/animace_transform.h"
 
 namespace pondhop {
@@ -24,9 +24,9 @@ public:
     };
 
     RotaceNastaveni rotace;
-    pf::Ref<pf::Animator> animator;        // has the trigger "Sebrani" (caught)
-    pf::Ref<pf::AudioSource> audioSource;  // the buzzing
-    bool sebrano = false;                  // already caught
+    pf::Ref<pf::Animator> animator;              // has the trigger "Sebrani" (caught)
+    pf::Ref<pf::AudioSource> audioSource;        // the buzzing
+    bool sebrano = false;                        // already caught
     pf::Ref<AnimaceTransform> animaceTransform;  // the motion carrying the fly (own or a parent's), if any
 
     void OnCreate() override;

@@ -14,7 +14,9 @@ constexpr float kMinMeritko = 0.8f;
 constexpr float kMaxMeritko = 1.6f;
 constexpr float kMaxZpozdeniKonce = 0.5f;  // seconds, real time
 
-pf::Animator* AnimatorOf(const pf::GameObject& objekt) { return objekt.GetComponentInChildren<pf::Animator>(true); }
+pf::Animator* AnimatorOf(const pf::GameObject& objekt) {
+    return objekt.GetComponentInChildren<pf::Animator>(true);
+}
 }  // namespace
 
 void ZabkaHolcicka::HolcickaNastaveni::Reflect(pf::Fields<HolcickaNastaveni>& f) {
@@ -72,7 +74,8 @@ void ZabkaHolcicka::PripravDite(pf::GameObject& dite) {
     if (deti.material.empty()) {
         return;
     }
-    const pf::AssetRef& volba = deti.material[static_cast<size_t>(pf::Random::Range(0, static_cast<int>(deti.material.size())))];
+    const pf::AssetRef& volba =
+        deti.material[static_cast<size_t>(pf::Random::Range(0, static_cast<int>(deti.material.size())))];
     const pf::MaterialPtr material = pf::LoadMaterial(volba.path);
     for (pf::MeshRenderer* renderer : dite.GetComponentsInChildren<pf::MeshRenderer>(true)) {
         pf::MaterialsOf(*renderer).SetSharedMaterial(material);

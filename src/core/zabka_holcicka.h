@@ -7,11 +7,11 @@
 
 #include <vector>
 
-#include "platform/render/animator.h"
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
 #include "platform/core/routine.h"
+#include "platform/render/animator.h"
 #include "settings/zvuk.h"
 
 namespace pondhop {

@@ -6,9 +6,13 @@
 
 namespace pondhop {
 
-void KameraAuto::Reflect(pf::Fields<KameraAuto>& f) { f.Add("rychlost", &KameraAuto::rychlost); }
+void KameraAuto::Reflect(pf::Fields<KameraAuto>& f) {
+    f.Add("rychlost", &KameraAuto::rychlost);
+}
 
-void KameraAuto::OnCreate() { ClaimInstance(this); }
+void KameraAuto::OnCreate() {
+    ClaimInstance(this);
+}
 
 void KameraAuto::OnStart() {
     if (const AutoManager* autoManager = AutoManager::instance.Get()) {
@@ -22,7 +26,8 @@ void KameraAuto::OnFixedUpdate() {
     if (!autoManager || !autoManager->Aktivni() || (engine && engine->KonecHry())) {
         return;
     }
-    PriblizKameru(GetTransform(), autoManager->VratTransform().Position() + offset, rychlost, pf::Time::DeltaTime());
+    PriblizKameru(GetTransform(), autoManager->VratTransform().Position() + offset, rychlost,
+                  pf::Time::DeltaTime());
 }
 
 }  // namespace pondhop

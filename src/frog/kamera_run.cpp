@@ -8,7 +8,9 @@
 namespace pondhop {
 
 namespace {
-float Omez(float hodnota, pf::Vector2 rozsah) { return pf::Mathf::Clamp(hodnota, rozsah.x, rozsah.y); }
+float Omez(float hodnota, pf::Vector2 rozsah) {
+    return pf::Mathf::Clamp(hodnota, rozsah.x, rozsah.y);
+}
 }  // namespace
 
 void KameraRun::RychlostNastaveni::Reflect(pf::Fields<RychlostNastaveni>& f) {
@@ -30,7 +32,9 @@ void KameraRun::Reflect(pf::Fields<KameraRun>& f) {
     f.Add("rychlost", &KameraRun::rychlost).Add("omezeni", &KameraRun::omezeni);
 }
 
-void KameraRun::OnCreate() { ClaimInstance(this); }
+void KameraRun::OnCreate() {
+    ClaimInstance(this);
+}
 
 void KameraRun::OnStart() {
     if (const PlatformOvladani* zabka = PlatformOvladani::instance.Get()) {
@@ -44,16 +48,19 @@ void KameraRun::OnLateUpdate() {
         return;
     }
     const float dt = pf::Time::DeltaTime();
-    const float bocni =
-        rychlost.horizontalniDopredu ? std::fabs(zabka->Vystup().z) * rychlost.horizontalni : rychlost.horizontalni;
+    const float bocni = rychlost.horizontalniDopredu ? std::fabs(zabka->Vystup().z) * rychlost.horizontalni
+                                                     : rychlost.horizontalni;
     pf::Vector3 cil = zabka->VratTransform().Position() + offset;
     if (omezeni.aktivni) {
-        cil = {Omez(cil.x, omezeni.horizontalni), Omez(cil.y, omezeni.vertikalni), Omez(cil.z, omezeni.dopredna)};
+        cil = {Omez(cil.x, omezeni.horizontalni), Omez(cil.y, omezeni.vertikalni),
+               Omez(cil.z, omezeni.dopredna)};
     }
     pf::Transform& tr = GetTransform();
     const pf::Vector3 p = tr.Position();
-    const float y = rychlost.vertikalni > 0.f ? pf::Mathf::Lerp(p.y, cil.y, dt * rychlost.vertikalni) : offset.y;
-    tr.SetPosition({pf::Mathf::Lerp(p.x, cil.x, bocni * dt), y, pf::Mathf::Lerp(p.z, cil.z, dt * rychlost.dopredna)});
+    const float y =
+        rychlost.vertikalni > 0.f ? pf::Mathf::Lerp(p.y, cil.y, dt * rychlost.vertikalni) : offset.y;
+    tr.SetPosition(
+        {pf::Mathf::Lerp(p.x, cil.x, bocni * dt), y, pf::Mathf::Lerp(p.z, cil.z, dt * rychlost.dopredna)});
 }
 
 }  // namespace pondhop

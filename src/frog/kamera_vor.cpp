@@ -10,7 +10,9 @@ void KameraVor::Reflect(pf::Fields<KameraVor>& f) {
     f.Add("rychlost", &KameraVor::rychlost).Add("vynutKameru", &KameraVor::vynutKameru);
 }
 
-void KameraVor::OnCreate() { ClaimInstance(this); }
+void KameraVor::OnCreate() {
+    ClaimInstance(this);
+}
 
 void KameraVor::OnStart() {
     if (const VorManager* vor = VorManager::instance.Get()) {

@@ -63,7 +63,8 @@ void PlatformKamera::SdilejOmezeni(pf::Component* vlastnik, const OmezeniKamery*
     }
 }
 
-float PlatformKamera::OmezeniKamery::Omez(float soucasnaHodnota, bool omez, bool kladne, float omezenaHodnota) {
+float PlatformKamera::OmezeniKamery::Omez(float soucasnaHodnota, bool omez, bool kladne,
+                                          float omezenaHodnota) {
     if (!omez) {
         return soucasnaHodnota;
     }
@@ -80,7 +81,9 @@ float PlatformKamera::OffsetProUhel(float uhel) const {
     return 0.f;
 }
 
-void PlatformKamera::OnCreate() { ClaimInstance(this); }
+void PlatformKamera::OnCreate() {
+    ClaimInstance(this);
+}
 
 void PlatformKamera::OnStart() {
     if (const PlatformOvladani* zabka = PlatformOvladani::instance.Get()) {
@@ -95,7 +98,8 @@ void PlatformKamera::OnStart() {
         kamera.kamera = pf::FindWithTag(kamera.tag);
     }
     if (!kamera.kamera) {
-        pf::Log("PK: \"" + Name() + "\" has no camera object (kamera.kamera, tag \"" + kamera.tag + "\"); it does not follow");
+        pf::Log("PK: \"" + Name() + "\" has no camera object (kamera.kamera, tag \"" + kamera.tag +
+                "\"); it does not follow");
         return;
     }
     trKamera = &kamera.kamera->GetTransform();

@@ -18,19 +18,20 @@ namespace pondhop {
 class PlatformKamera : public pf::Component, public pf::Singleton<PlatformKamera> {
 public:
     struct RychlostKamery {
-        float rychlostX = 3.f;            // easing speeds (1/s)
+        float rychlostX = 3.f;  // easing speeds (1/s)
         float rychlostY = 8.f;
         float rychlostYGravitacni = 2.f;  // during slow fall
         static void Reflect(pf::Fields<RychlostKamery>& f);
     };
     struct OffsetKamery {
-        float offsetX = 1.5f;               // look-ahead distance (m)
-        float uhelKladnehoOffsetu = 160.f;  // model heading (degrees, 0..360) below which the look-ahead is +offsetX
-        float uhelZapornehoOffsetu = 200.f; // heading above which it is -offsetX
-        float offsetY = 0.5f;               // height above the frog (m)
-        float offsetYGravitacni = -1.2f;    // height above the frog during slow fall (m)
-        float offsetZ = -6.f;               // the camera's world depth at start (m)
-        bool gravitacniOffset = false;      // slow fall is on (set by the slow-fall component)
+        float offsetX = 1.5f;  // look-ahead distance (m)
+        float uhelKladnehoOffsetu =
+            160.f;  // model heading (degrees, 0..360) below which the look-ahead is +offsetX
+        float uhelZapornehoOffsetu = 200.f;  // heading above which it is -offsetX
+        float offsetY = 0.5f;                // height above the frog (m)
+        float offsetYGravitacni = -1.2f;     // height above the frog during slow fall (m)
+        float offsetZ = -6.f;                // the camera's world depth at start (m)
+        bool gravitacniOffset = false;       // slow fall is on (set by the slow-fall component)
         bool GravitacniOffset() const { return gravitacniOffset; }
         void SetGravitacniOffset(bool value) { gravitacniOffset = value; }
         static void Reflect(pf::Fields<OffsetKamery>& f);
@@ -50,8 +51,8 @@ public:
         static void Reflect(pf::Fields<OmezeniKamery>& f);
     };
     struct KameraNastaveni {
-        std::string tag = "<off>";        // when set, the camera object is the one with this tag
-        pf::Ref<pf::GameObject> kamera;   // the moved camera object
+        std::string tag = "<off>";       // when set, the camera object is the one with this tag
+        pf::Ref<pf::GameObject> kamera;  // the moved camera object
         static void Reflect(pf::Fields<KameraNastaveni>& f);
     };
 

@@ -7,8 +7,8 @@
 #include "input/ovladani_joystick.h"
 #include "platform/core/format.h"
 #include "platform/core/log.h"
-#include "platform/scene/scene.h"
 #include "platform/core/time.h"
+#include "platform/scene/scene.h"
 #include "vr/vr_kamera.h"
 
 namespace pondhop {
@@ -173,8 +173,8 @@ void PlatformManager::NastavTextSkore(float skoreHodnota) {
         return;
     }
     const int mist = skore.desetinnychMist;
-    skore.text->text =
-        pf::ReplaceAll(skore.prefix, "<br>", "\n") + pf::FormatFixed(pf::RoundHalfEven(skoreHodnota, mist), mist);
+    skore.text->text = pf::ReplaceAll(skore.prefix, "<br>", "\n") +
+                       pf::FormatFixed(pf::RoundHalfEven(skoreHodnota, mist), mist);
 }
 
 void PlatformManager::NastavTextSkore(float skoreHodnota, pf::Color barva) {
@@ -200,7 +200,8 @@ void PlatformManager::SmrtHrace() {
     if (panelManager) {
         panelManager->ZobrazPanel(panelManager->NajdiPanelPodleJmena(smrt.panel.panel), smrt.panel.cas);
     } else {
-        pf::Log("PlatformManager: the scene has no PanelManager; the panel \"" + smrt.panel.panel + "\" is not shown");
+        pf::Log("PlatformManager: the scene has no PanelManager; the panel \"" + smrt.panel.panel +
+                "\" is not shown");
     }
     if (smrt.instance.efekt) {
         StartRoutine(VytvorEfekt());
@@ -226,7 +227,8 @@ pf::Routine PlatformManager::VytvorEfekt() {
     co_await pf::WaitRealSeconds{smrt.instance.cas};
     pf::GameObject* hrac = pf::FindWithTag(nastaveni.tagHrace);
     if (!hrac) {
-        pf::Log("PlatformManager: no object tagged \"" + nastaveni.tagHrace + "\"; the death effect is not created");
+        pf::Log("PlatformManager: no object tagged \"" + nastaveni.tagHrace +
+                "\"; the death effect is not created");
         co_return;
     }
     pf::Instantiate(smrt.instance.efekt, hrac->GetTransform().Position(), pf::Quaternion::Identity);

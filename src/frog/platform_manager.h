@@ -26,7 +26,7 @@ public:
     };
     struct SkoreNastaveni {
         std::string prefix = "CURRENT SCORE<br>";  // "<br>" becomes a line break
-        int32_t desetinnychMist = 2;                // decimals shown, 0 = whole numbers
+        int32_t desetinnychMist = 2;               // decimals shown, 0 = whole numbers
         pf::Ref<pf::Text> text;
         static void Reflect(pf::Fields<SkoreNastaveni>& f);
     };
@@ -47,7 +47,7 @@ public:
         static void Reflect(pf::Fields<Smrt>& f);
     };
     struct GUINastaveni {
-        pf::Ref<pf::GameObject> dvojitySkok;     // pick-up icons
+        pf::Ref<pf::GameObject> dvojitySkok;  // pick-up icons
         pf::Ref<pf::GameObject> zmenaGravitace;
         static void Reflect(pf::Fields<GUINastaveni>& f);
     };
@@ -56,8 +56,8 @@ public:
     SkoreNastaveni skore;
     Smrt smrt;
     GUINastaveni GUI;
-    bool aktivovano = false;       // the first-input activation has happened
-    bool startTouchem = false;     // an on-screen control has been pressed
+    bool aktivovano = false;        // the first-input activation has happened
+    bool startTouchem = false;      // an on-screen control has been pressed
     bool deaktivaceVolana = false;  // held buttons were released for the current pause
     pf::Ref<PanelManager> panelManager;
 

@@ -88,7 +88,8 @@ void PlatformOvladaniOrientace::OnUpdate() {
     pf::Quaternion cil;
     float faktor;
     if (pf::Physics::Linecast(od, od + pf::Vector3::Down * delkaLinecastu, &hit, moznosti)) {
-        const pf::Quaternion r = pf::Quaternion::FromToRotation(objekt->Up(), hit.normal) * objekt->Rotation();
+        const pf::Quaternion r =
+            pf::Quaternion::FromToRotation(objekt->Up(), hit.normal) * objekt->Rotation();
         cil = pf::Quaternion::Euler(r.EulerAngles().x, soucasna.y, soucasna.z);
         faktor = dt * orientaceNabeh;
     } else {

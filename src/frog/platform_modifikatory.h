@@ -49,8 +49,8 @@ public:
 class PlatformOvladaniOrientace : public pf::Component {
 public:
     pf::LayerMask vrstva = pf::LayerMask::Everything();
-    float delkaLinecastu = 0.2f;  // m below the own position
-    float orientaceNabeh = 30.f;  // tilt-in easing per second
+    float delkaLinecastu = 0.2f;   // m below the own position
+    float orientaceNabeh = 30.f;   // tilt-in easing per second
     float orientaceVraceni = 3.f;  // return easing per second
     pf::Ref<pf::Transform> objektOrientace;
 

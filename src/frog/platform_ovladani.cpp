@@ -4,18 +4,18 @@
 
 #include "input/konfiguruj_joysticky_nastaveni.h"
 #include "input/ovladani_joystick.h"
-#include "platform/input/input.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
 #include "vr/vr_kontroler.h"
 
 namespace pondhop {
 
 namespace {
-constexpr float kDoznivani = 6.f;          // fade rate (1/s) of the horizontal speed while inactive
-constexpr float kPritlak = -1.f;           // m/s: the constant press onto the ground
+constexpr float kDoznivani = 6.f;             // fade rate (1/s) of the horizontal speed while inactive
+constexpr float kPritlak = -1.f;              // m/s: the constant press onto the ground
 constexpr float kMinRychlostOtoceni = 0.01f;  // m/s: slower horizontal motion does not turn the model
-constexpr float kMinSmerTlaceni = -0.3f;   // a move pointing further down (landing on a body) pushes nothing
+constexpr float kMinSmerTlaceni = -0.3f;  // a move pointing further down (landing on a body) pushes nothing
 
 // Speed ÷ top speed of its direction; a top speed of 0 gives 0.
 float Normalizuj(float rychlost, const PlatformOvladani::RychlostNastaveni& r) {
@@ -23,7 +23,9 @@ float Normalizuj(float rychlost, const PlatformOvladani::RychlostNastaveni& r) {
 }
 }  // namespace
 
-void PlatformOvladani::Nastaveni::Reflect(pf::Fields<Nastaveni>& f) { f.Add("silaTlaceni", &Nastaveni::silaTlaceni); }
+void PlatformOvladani::Nastaveni::Reflect(pf::Fields<Nastaveni>& f) {
+    f.Add("silaTlaceni", &Nastaveni::silaTlaceni);
+}
 
 void PlatformOvladani::NeaktivniNastaveni::Reflect(pf::Fields<NeaktivniNastaveni>& f) {
     f.Add("vystup", &NeaktivniNastaveni::vystup).Add("pozice", &NeaktivniNastaveni::pozice);
@@ -154,7 +156,8 @@ void PlatformOvladani::OnStart() {
         pf::Log("PO: \"" + Name() + "\" has no komponenty.controller; the frog does not move");
     }
     if (!skakani.testSkoku.pozice) {
-        pf::Log("PO: \"" + Name() + "\" has no skakani.testSkoku.pozice; the ground sphere sits at the frog's position");
+        pf::Log("PO: \"" + Name() +
+                "\" has no skakani.testSkoku.pozice; the ground sphere sits at the frog's position");
     }
 }
 
@@ -165,9 +168,13 @@ void PlatformOvladani::SetVystup(pf::Vector3 value) {
     vystupLokalni = GetTransform().InverseTransformDirection(value);
 }
 
-void PlatformOvladani::SetVstupPohybu(pf::Vector2 value) { vstupPohybu = pf::Vector2::ClampMagnitude(value, 1.f); }
+void PlatformOvladani::SetVstupPohybu(pf::Vector2 value) {
+    vstupPohybu = pf::Vector2::ClampMagnitude(value, 1.f);
+}
 
-void PlatformOvladani::Vyskoc() { skakani.skacu = true; }
+void PlatformOvladani::Vyskoc() {
+    skakani.skacu = true;
+}
 
 void PlatformOvladani::NastavDvojitySkok(bool stav) {
     if (stav) {
@@ -192,8 +199,10 @@ void PlatformOvladani::SetAktivni(bool value) {
         if (gravitace.pad.aktivni && komponenty.animator) {
             komponenty.animator->SetBool(gravitace.pad.setBool, false);
         }
-        if (const PlatformOvladaniZmenaGravitace* slowFall = komponenty.platformOvladaniZmenaGravitace.Get()) {
-            pf::Animator* animator = slowFall->animator ? slowFall->animator.Get() : komponenty.animator.Get();
+        if (const PlatformOvladaniZmenaGravitace* slowFall =
+                komponenty.platformOvladaniZmenaGravitace.Get()) {
+            pf::Animator* animator =
+                slowFall->animator ? slowFall->animator.Get() : komponenty.animator.Get();
             if (animator) {
                 animator->SetBool(slowFall->setBoolZmeny, false);
             }
@@ -332,7 +341,8 @@ void PlatformOvladani::KrokAktivni(float dt) {
 
     const pf::CharacterController* kapsle = komponenty.controller.Get();
     if (gravitace.pad.aktivni && komponenty.animator && kapsle) {
-        komponenty.animator->SetBool(gravitace.pad.setBool, kapsle->Velocity().y <= gravitace.pad.rychlostSpusteni);
+        komponenty.animator->SetBool(gravitace.pad.setBool,
+                                     kapsle->Velocity().y <= gravitace.pad.rychlostSpusteni);
     }
 }
 
@@ -375,10 +385,11 @@ void PlatformOvladani::Otoceni(float dt) {
         } else {
             return;
         }
-        model->SetRotation(pf::Quaternion::Slerp(model->Rotation(), pf::Quaternion::LookRotation(smer), dt * rotace.rychlost));
+        model->SetRotation(pf::Quaternion::Slerp(model->Rotation(), pf::Quaternion::LookRotation(smer),
+                                                 dt * rotace.rychlost));
     } else if (rotace.vraceni.aktivni) {
-        model->SetLocalRotation(
-            pf::Quaternion::Slerp(model->LocalRotation(), pf::Quaternion::Identity, dt * rotace.vraceni.rychlost));
+        model->SetLocalRotation(pf::Quaternion::Slerp(model->LocalRotation(), pf::Quaternion::Identity,
+                                                      dt * rotace.vraceni.rychlost));
     }
 }
 

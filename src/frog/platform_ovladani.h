@@ -15,15 +15,15 @@
 #include <vector>
 
 #include "frog/platform_ovladani_zmena_gravitace.h"
-#include "platform/render/animator.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
-#include "platform/navigation/navigation.h"
 #include "platform/core/object.h"
-#include "platform/physics/physics.h"
 #include "platform/core/reflect.h"
 #include "platform/core/routine.h"
 #include "platform/core/type_registry.h"
+#include "platform/navigation/navigation.h"
+#include "platform/physics/physics.h"
+#include "platform/render/animator.h"
 
 namespace pondhop {
 
@@ -79,15 +79,15 @@ public:
         static void Reflect(pf::Fields<VstupSkokuNastaveni>& f);
     };
     struct SkokNastaveni {
-        float skok = 12.f;               // upward speed (m/s) of a jump
+        float skok = 12.f;                // upward speed (m/s) of a jump
         std::string setTrigger = "Skok";  // frog animator trigger
         static void Reflect(pf::Fields<SkokNastaveni>& f);
     };
     // The ground sphere under the frog.
     struct TestSkokuNastaveni {
-        pf::LayerMask vrstva;             // walkable ground layers
-        pf::Ref<pf::Transform> pozice;    // the sphere's centre; empty = the frog's position
-        float radius = 0.16f;             // m
+        pf::LayerMask vrstva;           // walkable ground layers
+        pf::Ref<pf::Transform> pozice;  // the sphere's centre; empty = the frog's position
+        float radius = 0.16f;           // m
         static void Reflect(pf::Fields<TestSkokuNastaveni>& f);
     };
     struct Skakani {
@@ -99,14 +99,14 @@ public:
     };
 
     struct DvojitySkokNastaveni {
-        float skok = 12.f;                       // upward speed (m/s)
+        float skok = 12.f;  // upward speed (m/s)
         std::string setTrigger = "DvojitySkok";
-        pf::Ref<pf::Animator> animator;          // plays the double jump; may differ from the frog's
+        pf::Ref<pf::Animator> animator;  // plays the double jump; may differ from the frog's
         static void Reflect(pf::Fields<DvojitySkokNastaveni>& f);
     };
     struct AktivaceNastaveni {
         std::string setTrigger = "DvojitySkokAktivace";
-        pf::Ref<pf::Animator> animator;               // optional
+        pf::Ref<pf::Animator> animator;                // optional
         std::vector<pf::Ref<pf::GameObject>> objekty;  // shown when the double jump is granted
         static void Reflect(pf::Fields<AktivaceNastaveni>& f);
     };
@@ -144,8 +144,8 @@ public:
     };
 
     struct Komponenty {
-        pf::Ref<pf::CharacterController> controller;  // the frog's capsule
-        pf::Ref<pf::Animator> animator;               // the frog's animator
+        pf::Ref<pf::CharacterController> controller;                             // the frog's capsule
+        pf::Ref<pf::Animator> animator;                                          // the frog's animator
         pf::Ref<PlatformOvladaniZmenaGravitace> platformOvladaniZmenaGravitace;  // optional
         pf::Ref<pf::NavMeshObstacle> navMeshObstacle;                            // optional
         static void Reflect(pf::Fields<Komponenty>& f);
@@ -214,8 +214,8 @@ private:
     void Otoceni(float dt);
 
     bool aktivni = false;
-    pf::Vector3 vystup;          // world axes
-    pf::Vector3 vystupLokalni;   // the same velocity in the frog's local axes, which the steps work on
+    pf::Vector3 vystup;         // world axes
+    pf::Vector3 vystupLokalni;  // the same velocity in the frog's local axes, which the steps work on
     pf::Vector2 vstupPohybu;
     pf::RoutineHandle zvetsovani;  // the running obstacle growth
 };

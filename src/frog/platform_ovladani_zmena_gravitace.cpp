@@ -17,7 +17,9 @@ constexpr float kDrzeniProPad = 0.1f;  // s the VR button must be held while fal
 
 }  // namespace
 
-void PlatformOvladaniZmenaGravitace::OnCreate() { ClaimInstance(this); }
+void PlatformOvladaniZmenaGravitace::OnCreate() {
+    ClaimInstance(this);
+}
 
 void PlatformOvladaniZmenaGravitace::Reflect(pf::Fields<PlatformOvladaniZmenaGravitace>& f) {
     f.Add("aktivni", &PlatformOvladaniZmenaGravitace::aktivni)

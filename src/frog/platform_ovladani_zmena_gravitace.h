@@ -18,20 +18,21 @@
 
 namespace pondhop {
 
-class PlatformOvladaniZmenaGravitace : public pf::Component, public pf::Singleton<PlatformOvladaniZmenaGravitace> {
+class PlatformOvladaniZmenaGravitace : public pf::Component,
+                                       public pf::Singleton<PlatformOvladaniZmenaGravitace> {
 public:
-    bool aktivni = false;                          // the ability is owned
-    bool deaktivujNaZemi = false;                  // no effect while the frog stands on the ground
-    std::string klavesa = "GravityChange";         // the input button that holds slow fall
-    float novaGravitace = -2.f;                    // vertical speed pulled toward (m/s)
-    float rychlostZmeny = 50.f;                    // how fast (m/s²)
-    std::string setBoolZmeny = "ZmenaGravitace";   // frog animator bool shown while slow fall acts
-    pf::Ref<pf::Animator> animator;                // the frog's animator
-    bool zmenaGravitace = false;                   // slow fall is requested
+    bool aktivni = false;                                  // the ability is owned
+    bool deaktivujNaZemi = false;                          // no effect while the frog stands on the ground
+    std::string klavesa = "GravityChange";                 // the input button that holds slow fall
+    float novaGravitace = -2.f;                            // vertical speed pulled toward (m/s)
+    float rychlostZmeny = 50.f;                            // how fast (m/s²)
+    std::string setBoolZmeny = "ZmenaGravitace";           // frog animator bool shown while slow fall acts
+    pf::Ref<pf::Animator> animator;                        // the frog's animator
+    bool zmenaGravitace = false;                           // slow fall is requested
     std::vector<pf::Ref<pf::GameObject>> objektyAktivace;  // shown when the ability is granted
     std::string setTriggerAktivace = "ZmenaGravitaceAktivace";
-    pf::Ref<pf::Animator> animatorAktivace;        // optional
-    float pocitaniDrzeni = 0.f;                    // s the VR button has been held
+    pf::Ref<pf::Animator> animatorAktivace;  // optional
+    float pocitaniDrzeni = 0.f;              // s the VR button has been held
 
     void ZmenaGravitaceAktivace() { zmenaGravitace = true; }
     void ZmenaGravitaceDeaktivace() { zmenaGravitace = false; }

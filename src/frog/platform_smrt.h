@@ -6,23 +6,23 @@
 
 #include <string>
 
-#include "platform/render/animator.h"
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
 #include "platform/core/routine.h"
+#include "platform/render/animator.h"
 #include "settings/zvuk.h"
 
 namespace pondhop {
 
 class PlatformSmrt : public pf::Component {
 public:
-    bool animace = false;           // fire `animaceTrigger` on `animator`
+    bool animace = false;  // fire `animaceTrigger` on `animator`
     std::string animaceTrigger;
-    bool animaceCekej = false;      // delay the trigger (and what follows) by `animaceCekejCas`
-    float animaceCekejCas = 1.f;    // s, game time
+    bool animaceCekej = false;    // delay the trigger (and what follows) by `animaceCekejCas`
+    float animaceCekejCas = 1.f;  // s, game time
     pf::Ref<pf::Animator> animator;
-    bool instance = false;          // create `instanceObjekt` at `instancePoloha`
+    bool instance = false;  // create `instanceObjekt` at `instancePoloha`
     pf::TemplateRef instanceObjekt;
     pf::Ref<pf::Transform> instancePoloha;
     bool prehrejZvuk = false;

@@ -29,7 +29,9 @@ void PlatformSmrt_V2::ZvukNastaveni::Reflect(pf::Fields<ZvukNastaveni>& f) {
 }
 
 void PlatformSmrt_V2::SmrtNastaveni::Reflect(pf::Fields<SmrtNastaveni>& f) {
-    f.Add("aktivni", &SmrtNastaveni::aktivni).Add("cekani", &SmrtNastaveni::cekani).Add("metody", &SmrtNastaveni::metody);
+    f.Add("aktivni", &SmrtNastaveni::aktivni)
+        .Add("cekani", &SmrtNastaveni::cekani)
+        .Add("metody", &SmrtNastaveni::metody);
 }
 
 void PlatformSmrt_V2::Reflect(pf::Fields<PlatformSmrt_V2>& f) {
@@ -79,7 +81,8 @@ pf::Routine PlatformSmrt_V2::Smrt() {
     }
     if (instance.aktivni) {
         if (instance.transformace) {
-            pf::Instantiate(instance.objekt, instance.transformace->Position(), instance.transformace->Rotation());
+            pf::Instantiate(instance.objekt, instance.transformace->Position(),
+                            instance.transformace->Rotation());
         } else {
             pf::Instantiate(instance.objekt);
         }

@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "platform/render/animator.h"
 #include "platform/core/event.h"
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
 #include "platform/core/routine.h"
+#include "platform/render/animator.h"
 #include "settings/zvuk.h"
 
 namespace pondhop {
@@ -41,9 +41,9 @@ public:
         static void Reflect(pf::Fields<ZvukNastaveni>& f);
     };
     struct SmrtNastaveni {
-        bool aktivni = true;      // the contact kills
-        CekaniNastaveni cekani;   // freeze the frog and wait before the death
-        pf::SceneEvent metody;    // run at the death
+        bool aktivni = true;     // the contact kills
+        CekaniNastaveni cekani;  // freeze the frog and wait before the death
+        pf::SceneEvent metody;   // run at the death
         static void Reflect(pf::Fields<SmrtNastaveni>& f);
     };
 

@@ -10,9 +10,12 @@ enum class TypAktivace : int32_t {
     AktivniInterakci = 10,  // active on the first input
     Neaktivni = 100,        // not activated here; another component activates it
 };
-inline constexpr pf::EnumEntry<TypAktivace> kTypAktivaceNames[] = {{"Aktivni", TypAktivace::Aktivni},
-                                                                   {"AktivniInterakci", TypAktivace::AktivniInterakci},
-                                                                   {"Neaktivni", TypAktivace::Neaktivni}};
-constexpr std::span<const pf::EnumEntry<TypAktivace>> EnumNames(TypAktivace) { return kTypAktivaceNames; }
+inline constexpr pf::EnumEntry<TypAktivace> kTypAktivaceNames[] = {
+    {"Aktivni", TypAktivace::Aktivni},
+    {"AktivniInterakci", TypAktivace::AktivniInterakci},
+    {"Neaktivni", TypAktivace::Neaktivni}};
+constexpr std::span<const pf::EnumEntry<TypAktivace>> EnumNames(TypAktivace) {
+    return kTypAktivaceNames;
+}
 
 }  // namespace pondhop

@@ -8,7 +8,9 @@
 
 namespace pondhop {
 
-void KonfigurujJoysticky::OnCreate() { ClaimInstance(this); }
+void KonfigurujJoysticky::OnCreate() {
+    ClaimInstance(this);
+}
 
 void KonfigurujJoysticky::UlozHighlight() {
     spriteState.clear();

@@ -16,8 +16,8 @@ namespace pondhop {
 
 class KonfigurujJoysticky : public pf::Component, public pf::Singleton<KonfigurujJoysticky> {
 public:
-    std::vector<pf::Ref<pf::GameObject>> dotykoveGUI;     // shown only under touch control
-    std::vector<pf::Ref<pf::GameObject>> tlacitkoveGUI;   // shown only under button control
+    std::vector<pf::Ref<pf::GameObject>> dotykoveGUI;         // shown only under touch control
+    std::vector<pf::Ref<pf::GameObject>> tlacitkoveGUI;       // shown only under button control
     std::vector<pf::Ref<pf::Selectable>> schovaneSelectable;  // highlight removed under touch control
 
     // Saved highlight of each non-empty entry of schovaneSelectable, in order.

@@ -5,12 +5,12 @@
 
 #include "input/konfiguruj_joysticky.h"
 #include "input/platformy_manager.h"
+#include "platform/core/log.h"
 #include "platform/input/device.h"
 #include "platform/input/input.h"
-#include "platform/core/log.h"
 #include "platform/scene/scene.h"
-#include "platform/ui/ui_events.h"
 #include "platform/services/xr.h"
+#include "platform/ui/ui_events.h"
 #include "ui/panel_manager.h"
 #include "vr/vr_kamera.h"
 #include "vr/vr_kontroler.h"
@@ -194,7 +194,8 @@ bool KonfigurujJoystickyNastaveni::PouzivaSeHeadset() {
     if (kontroler->TouchButton()) {
         return true;
     }
-    return pf::Headset::AnyButtonDown(pf::ControllerHand::Right) || pf::Headset::AnyButtonDown(pf::ControllerHand::Left);
+    return pf::Headset::AnyButtonDown(pf::ControllerHand::Right) ||
+           pf::Headset::AnyButtonDown(pf::ControllerHand::Left);
 }
 
 }  // namespace pondhop

@@ -20,7 +20,8 @@
 
 namespace pondhop {
 
-class KonfigurujJoystickyNastaveni : public pf::Component, public pf::Singleton<KonfigurujJoystickyNastaveni> {
+class KonfigurujJoystickyNastaveni : public pf::Component,
+                                     public pf::Singleton<KonfigurujJoystickyNastaveni> {
 public:
     enum class TypOvladani : int32_t { Nezjisteno = 0, Dotykove = 1, Tlacitkove = 2 };
 

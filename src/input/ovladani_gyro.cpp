@@ -28,7 +28,9 @@ void OvladaniGyro::Bind(pf::Methods<OvladaniGyro>& m) {
     m.Add("NastavGyroOffset", &OvladaniGyro::NastavGyroOffset).Add("SetAktivni", &OvladaniGyro::SetAktivni);
 }
 
-void OvladaniGyro::OnCreate() { ClaimInstance(this); }
+void OvladaniGyro::OnCreate() {
+    ClaimInstance(this);
+}
 
 void OvladaniGyro::OnStart() {
     if (nactiAktivaci) {
@@ -77,11 +79,13 @@ float OvladaniGyro::ZmerUhel(const pf::Transform& objekt, DetekceOsy osa) {
             return pf::Vector3::SignedAngle(pf::Vector3::Forward, {vpred.x, 0.f, vpred.z}, pf::Vector3::Up);
         case DetekceOsy::Y:
             // A turn about +x tips the forward axis down, so up is the negative turn.
-            return -pf::Vector3::SignedAngle(pf::Vector3::Forward, {0.f, vpred.y, vpred.z}, pf::Vector3::Right);
+            return -pf::Vector3::SignedAngle(pf::Vector3::Forward, {0.f, vpred.y, vpred.z},
+                                             pf::Vector3::Right);
         case DetekceOsy::Z: {
             // A turn about +z lifts the right axis, so a roll to the right is the negative turn.
             const pf::Vector3 vpravo = objekt.Right();
-            return -pf::Vector3::SignedAngle(pf::Vector3::Right, {vpravo.x, vpravo.y, 0.f}, pf::Vector3::Forward);
+            return -pf::Vector3::SignedAngle(pf::Vector3::Right, {vpravo.x, vpravo.y, 0.f},
+                                             pf::Vector3::Forward);
         }
     }
     return 0.f;
@@ -91,7 +95,8 @@ void OvladaniGyro::OnUpdate() {
     if (!aktivni) {
         return;
     }
-    orientaceLerp = pf::Quaternion::Slerp(orientaceLerp, OrientaceNaklonem(), pf::Time::DeltaTime() * rychlostLerpu);
+    orientaceLerp =
+        pf::Quaternion::Slerp(orientaceLerp, OrientaceNaklonem(), pf::Time::DeltaTime() * rychlostLerpu);
     vysledekQuaternion = orientaceLerp;
     vysledekEuler = orientaceLerp.EulerAngles();
 
@@ -99,7 +104,8 @@ void OvladaniGyro::OnUpdate() {
         objekt->SetRotation(vysledekQuaternion);
         const float mez = std::abs(rozsah);
         const auto omez = [mez](float u, float posun) { return pf::Mathf::Clamp(u + posun, -mez, mez); };
-        uhel = {omez(ZmerUhel(*objekt, DetekceOsy::X), offset.x), omez(ZmerUhel(*objekt, DetekceOsy::Y), offset.y),
+        uhel = {omez(ZmerUhel(*objekt, DetekceOsy::X), offset.x),
+                omez(ZmerUhel(*objekt, DetekceOsy::Y), offset.y),
                 omez(ZmerUhel(*objekt, DetekceOsy::Z), offset.z)};
     }
     vysledekJoysticku = rozsah != 0.f ? uhel / std::abs(rozsah) : pf::Vector3{};

@@ -26,11 +26,11 @@ public:
 
     static inline const char* const kKlicAktivace = "ovladanigyro";
 
-    bool aktivni = false;          // gyro steering is switched on (see Aktivni / SetAktivni)
-    bool nactiAktivaci = false;    // take the on/off state from "ovladanigyro" at start
-    float rychlostLerpu = 20.f;    // easing rate of the orientation (1/s)
-    int32_t multiplyX = 1;         // signs applied to the relative attitude: they turn the
-    int32_t multiplyY = 1;         // sensor's right-handed attitude into the world's
+    bool aktivni = false;        // gyro steering is switched on (see Aktivni / SetAktivni)
+    bool nactiAktivaci = false;  // take the on/off state from "ovladanigyro" at start
+    float rychlostLerpu = 20.f;  // easing rate of the orientation (1/s)
+    int32_t multiplyX = 1;       // signs applied to the relative attitude: they turn the
+    int32_t multiplyY = 1;       // sensor's right-handed attitude into the world's
     int32_t multiplyZ = -1;
     int32_t multiplyW = -1;
     pf::Ref<pf::GameObject> gyroOffsetTlacitko;  // the recentre button; hidden while off

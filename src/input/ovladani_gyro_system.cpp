@@ -4,6 +4,8 @@
 
 namespace pondhop {
 
-void OvladaniGyroSystem::OnCreate() { podporovano = pf::Input::GyroSupported(); }
+void OvladaniGyroSystem::OnCreate() {
+    podporovano = pf::Input::GyroSupported();
+}
 
 }  // namespace pondhop

@@ -20,7 +20,9 @@ void OvladaniGyroToggle::Reflect(pf::Fields<OvladaniGyroToggle>& f) {
         .Add("ovladaniGyro", &OvladaniGyroToggle::ovladaniGyro);
 }
 
-void OvladaniGyroToggle::Bind(pf::Methods<OvladaniGyroToggle>& m) { m.Add("Proved", &OvladaniGyroToggle::Proved); }
+void OvladaniGyroToggle::Bind(pf::Methods<OvladaniGyroToggle>& m) {
+    m.Add("Proved", &OvladaniGyroToggle::Proved);
+}
 
 void OvladaniGyroToggle::OnCreate() {
     if (!toggle) {
@@ -40,7 +42,8 @@ void OvladaniGyroToggle::OnCreate() {
 }
 
 void OvladaniGyroToggle::OnEnable() {
-    NastavBezAplikace(OvladaniGyroSystem::podporovano && pf::Prefs().GetInt(OvladaniGyro::kKlicAktivace, 0) == 1);
+    NastavBezAplikace(OvladaniGyroSystem::podporovano &&
+                      pf::Prefs().GetInt(OvladaniGyro::kKlicAktivace, 0) == 1);
 }
 
 void OvladaniGyroToggle::NastavBezAplikace(bool stav) {
@@ -58,8 +61,8 @@ void OvladaniGyroToggle::Proved() {
     }
     if (!OvladaniGyroSystem::podporovano) {
         if (DialogManager* dialogy = DialogManager::instance.Get()) {
-            dialogy->ZobrazDialog(GUILokalizaceManager::LokalizacePotrebujesGyroscope(), kDelkaDialogu, 0.f, false, {},
-                                  true, {}, true);
+            dialogy->ZobrazDialog(GUILokalizaceManager::LokalizacePotrebujesGyroscope(), kDelkaDialogu, 0.f,
+                                  false, {}, true, {}, true);
         }
         NastavBezAplikace(false);
         return;

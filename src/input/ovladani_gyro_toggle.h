@@ -20,10 +20,10 @@ class OvladaniGyroToggle : public pf::Component {
 public:
     static inline const char* const kKlicDefault = "ovladaniGyro_defaultniNastaven";
 
-    bool defaultniHodnota = true;       // gyro steering on at the first start
-    pf::Ref<pf::Toggle> toggle;         // default: the toggle on this object
+    bool defaultniHodnota = true;        // gyro steering on at the first start
+    pf::Ref<pf::Toggle> toggle;          // default: the toggle on this object
     pf::Ref<OvladaniGyro> ovladaniGyro;  // may be empty (menus)
-    bool toggleMuzuNastavit = true;     // false while the code sets the toggle
+    bool toggleMuzuNastavit = true;      // false while the code sets the toggle
 
     // Bound to the toggle's change event.
     void Proved();

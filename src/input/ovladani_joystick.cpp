@@ -48,7 +48,8 @@ void OvladaniJoystick::SetKruhovyVysledekJoysticku(bool value) {
     if (OvladaniJoystickKlavesy* klavesy = ovladaniJoystick.klavesy.Get()) {
         klavesy->SetKruhovyVysledekJoysticku(value);
     }
-    VR_Ovladani* vr = VR_Ovladani::instance ? VR_Ovladani::instance.Get() : pf::FindObjectOfType<VR_Ovladani>();
+    VR_Ovladani* vr =
+        VR_Ovladani::instance ? VR_Ovladani::instance.Get() : pf::FindObjectOfType<VR_Ovladani>();
     if (vr) {
         vr->SetKruhovyVysledekJoysticku(value);
     }

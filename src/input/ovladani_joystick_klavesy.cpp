@@ -2,8 +2,8 @@
 
 #include "input/konfiguruj_joysticky_nastaveni.h"
 #include "input/ovladani_joystick.h"
-#include "platform/input/input.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
 
 namespace pondhop {
 
@@ -42,8 +42,9 @@ void OvladaniJoystickKlavesy::OnUpdate() {
                                     : pf::Vector2::Lerp(vysledekJoysticku, hledanyVysledekJoysticku,
                                                         pf::Time::UnscaledDeltaTime() * lerpRychlost.tam);
     } else if (vratJoystick) {
-        vysledekJoysticku = rawAxis ? pf::Vector2{}
-                                    : pf::Vector2::Lerp(vysledekJoysticku, {}, pf::Time::DeltaTime() * lerpRychlost.zpet);
+        vysledekJoysticku =
+            rawAxis ? pf::Vector2{}
+                    : pf::Vector2::Lerp(vysledekJoysticku, {}, pf::Time::DeltaTime() * lerpRychlost.zpet);
         if (vysledekJoysticku.Magnitude() < 0.001f) {
             vysledekJoysticku = {};
             vratJoystick = false;

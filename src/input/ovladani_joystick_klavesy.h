@@ -29,10 +29,10 @@ public:
     LerpRychlost lerpRychlost;
     bool kruhovyVysledekJoysticku = true;  // limit the value to the unit circle
 
-    pf::Vector2 vysledekJoysticku;        // this source's value
+    pf::Vector2 vysledekJoysticku;         // this source's value
     pf::Vector2 hledanyVysledekJoysticku;  // the target
-    bool nastavJoystick = false;          // easing toward the target
-    bool vratJoystick = false;            // easing back to zero
+    bool nastavJoystick = false;           // easing toward the target
+    bool vratJoystick = false;             // easing back to zero
 
     void SetKruhovyVysledekJoysticku(bool value) { kruhovyVysledekJoysticku = value; }
 

@@ -2,9 +2,9 @@
 
 #include "input/ovladani_joystick.h"
 #include "input/platformy_manager.h"
+#include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/render/screen.h"
-#include "platform/core/time.h"
 
 namespace pondhop {
 
@@ -30,7 +30,9 @@ void OvladaniJoystickMys::OnUpdate() {
 }
 
 void OvladaniJoystickMys::MysOvladani(float dt) {
-    posunMysi = pf::Vector2{pf::Input::GetAxis(horizontal) * dt, pf::Input::GetAxis(vertical) * dt}.Magnitude() * 100.f;
+    posunMysi =
+        pf::Vector2{pf::Input::GetAxis(horizontal) * dt, pf::Input::GetAxis(vertical) * dt}.Magnitude() *
+        100.f;
     if (posunMysi > aktivacniPosun) {
         mysOvladani = true;
         nastavJoystick = true;
@@ -56,7 +58,8 @@ void OvladaniJoystickMys::MysOvladani(float dt) {
 
 void OvladaniJoystickMys::NastaveniHodnotJoysticku(float dt) {
     if (nastavJoystick) {
-        vysledekJoysticku = pf::Vector2::Lerp(vysledekJoysticku, hledanyVysledekJoysticku, dt * lerpRychlost.tam);
+        vysledekJoysticku =
+            pf::Vector2::Lerp(vysledekJoysticku, hledanyVysledekJoysticku, dt * lerpRychlost.tam);
     } else if (vratJoystick) {
         vysledekJoysticku = pf::Vector2::Lerp(vysledekJoysticku, {}, dt * lerpRychlost.zpet);
         if (vysledekJoysticku.Magnitude() < 0.001f) {

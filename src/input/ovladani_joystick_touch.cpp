@@ -2,10 +2,10 @@
 
 #include "input/ovladani_joystick.h"
 #include "input/podil.h"
-#include "platform/input/input.h"
 #include "platform/core/log.h"
-#include "platform/render/screen.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/render/screen.h"
 #include "platform/ui/ui_events.h"
 #include "vr/vr_system.h"
 
@@ -33,7 +33,9 @@ pf::Image* ObrazekNa(const pf::Ref<pf::RectTransform>& rect) {
     return rect ? rect->GetComponent<pf::Image>() : nullptr;
 }
 
-bool Konci(pf::TouchPhase faze) { return faze == pf::TouchPhase::Ended || faze == pf::TouchPhase::Canceled; }
+bool Konci(pf::TouchPhase faze) {
+    return faze == pf::TouchPhase::Ended || faze == pf::TouchPhase::Canceled;
+}
 }  // namespace
 
 bool OvladaniJoystickTouch::Deaktivovana(bool osaX) const {
@@ -121,7 +123,8 @@ void OvladaniJoystickTouch::OnUpdate() {
 void OvladaniJoystickTouch::KrokZony() {
     for (int i = 0; i < pf::Input::TouchCount(); ++i) {
         const pf::Touch dotek = pf::Input::GetTouch(i);
-        if (dotek.phase == pf::TouchPhase::Began && dotek.position.x < sirkaObrazu * procentaObrazuNormalizace.x &&
+        if (dotek.phase == pf::TouchPhase::Began &&
+            dotek.position.x < sirkaObrazu * procentaObrazuNormalizace.x &&
             dotek.position.y < vyskaObrazu * procentaObrazuNormalizace.y) {
             jsemVoblastiJoysticku = true;
         }
@@ -171,7 +174,8 @@ void OvladaniJoystickTouch::NastavCilovouHodnotu(pf::Vector2 pozice) {
     if (Deaktivovana(false)) {
         soucasnyDotek.y = zacatekDoteku.y;
     }
-    const pf::Vector2 posun = pf::Vector2::ClampMagnitude(soucasnyDotek - zacatekDoteku, rozsahJoystickuPrepocteny);
+    const pf::Vector2 posun =
+        pf::Vector2::ClampMagnitude(soucasnyDotek - zacatekDoteku, rozsahJoystickuPrepocteny);
     hledanyVysledekJoysticku = {PodilNeboNula(posun.x, rozsahJoystickuPrepocteny),
                                 PodilNeboNula(posun.y, rozsahJoystickuPrepocteny)};
 }
@@ -183,10 +187,11 @@ void OvladaniJoystickTouch::KrokVyhlazeni(float dt) {
             rawAxis ? hledanyVysledekJoysticku
                     : pf::Vector2::Lerp(vysledekJoysticku, hledanyVysledekJoysticku, dt * lerpRychlost.tam);
         if (packa) {
-            const pf::Vector2 cil = vysledekAnimujPacku
-                                        ? pf::Vector2::Lerp(Pozice(*packa), soucasnyDotek, dt * lerpRychlost.tam)
-                                        : soucasnyDotek;
-            Umisti(packa, zacatekDoteku + pf::Vector2::ClampMagnitude(cil - zacatekDoteku, rozsahJoystickuPrepocteny));
+            const pf::Vector2 cil =
+                vysledekAnimujPacku ? pf::Vector2::Lerp(Pozice(*packa), soucasnyDotek, dt * lerpRychlost.tam)
+                                    : soucasnyDotek;
+            Umisti(packa, zacatekDoteku +
+                              pf::Vector2::ClampMagnitude(cil - zacatekDoteku, rozsahJoystickuPrepocteny));
         }
         if (zmizeniJoysticku == ZmizeniJoysticku::Alfa) {
             for (const pf::Ref<pf::Image>& obrazek : {zacatekObrazek, packaObrazek}) {
@@ -196,7 +201,8 @@ void OvladaniJoystickTouch::KrokVyhlazeni(float dt) {
             }
         }
     } else if (vratJoystick) {
-        vysledekJoysticku = rawAxis ? pf::Vector2{} : pf::Vector2::Lerp(vysledekJoysticku, {}, dt * lerpRychlost.zpet);
+        vysledekJoysticku =
+            rawAxis ? pf::Vector2{} : pf::Vector2::Lerp(vysledekJoysticku, {}, dt * lerpRychlost.zpet);
         if (packa) {
             Umisti(packa, pf::Vector2::Lerp(Pozice(*packa), zacatekDoteku, dt * lerpRychlost.zpet));
         }
@@ -216,7 +222,8 @@ void OvladaniJoystickTouch::KrokTapaci(float dt) {
     const pf::EventSystem* ui = pf::EventSystem::Current();
     for (int i = 0; i < pf::Input::TouchCount(); ++i) {
         const pf::Touch dotek = pf::Input::GetTouch(i);
-        const pf::Vector2 p{PodilNeboNula(dotek.position.x, sirkaObrazu), PodilNeboNula(dotek.position.y, sirkaObrazu)};
+        const pf::Vector2 p{PodilNeboNula(dotek.position.x, sirkaObrazu),
+                            PodilNeboNula(dotek.position.y, sirkaObrazu)};
         if (dotek.phase == pf::TouchPhase::Began) {
             if (ui && ui->IsPointerOverGameObject(dotek.fingerId)) {
                 return;  // a tap on the UI: the value keeps last frame's

@@ -33,11 +33,11 @@ public:
     float procentaHorizontalne = 70.f;  // touch zone width, per cent of the screen width from the left
     float procentaVertikalne = 70.f;    // touch zone height, per cent of the screen height from the bottom
     ZmizeniJoysticku zmizeniJoysticku = ZmizeniJoysticku::Okamzite;
-    float casAlfa = 0.5f;  // fade-out seconds for Alfa (real time)
-    pf::Ref<pf::RectTransform> joystickStatickyPodklad;  // base pad of the static kind
+    float casAlfa = 0.5f;                                 // fade-out seconds for Alfa (real time)
+    pf::Ref<pf::RectTransform> joystickStatickyPodklad;   // base pad of the static kind
     pf::Ref<pf::RectTransform> joystickDynamickyZacatek;  // start ring of the dynamic kind
     pf::Ref<pf::RectTransform> joystickPacka;             // the knob
-    bool vysledekAnimujPacku = false;  // the knob follows the finger with easing
+    bool vysledekAnimujPacku = false;                     // the knob follows the finger with easing
     LerpRychlost lerpRychlost;
 
     float rozsahJoystickuPrepocteny = 0.f;  // travel radius in pixels, computed when first enabled
@@ -48,8 +48,8 @@ public:
     bool nastavJoystick = false;
     bool vratJoystick = false;
     int32_t fingerId = -1;
-    pf::Vector2 zacatekDoteku;  // joystick centre, pixels
-    pf::Vector2 soucasnyDotek;  // current finger position, pixels
+    pf::Vector2 zacatekDoteku;           // joystick centre, pixels
+    pf::Vector2 soucasnyDotek;           // current finger position, pixels
     bool jsemVoblastiJoysticku = false;  // a touch began inside the zone
     float sirkaObrazu = 0.f;
     float vyskaObrazu = 0.f;
@@ -87,8 +87,10 @@ constexpr std::span<const pf::EnumEntry<OvladaniJoystickTouch::TypJoysticku>> En
     return kTypJoystickuNames;
 }
 inline constexpr pf::EnumEntry<OvladaniJoystickTouch::RozsahTyp> kRozsahTypNames[] = {
-    {"Pixely", OvladaniJoystickTouch::RozsahTyp::Pixely}, {"Procenta", OvladaniJoystickTouch::RozsahTyp::Procenta}};
-constexpr std::span<const pf::EnumEntry<OvladaniJoystickTouch::RozsahTyp>> EnumNames(OvladaniJoystickTouch::RozsahTyp) {
+    {"Pixely", OvladaniJoystickTouch::RozsahTyp::Pixely},
+    {"Procenta", OvladaniJoystickTouch::RozsahTyp::Procenta}};
+constexpr std::span<const pf::EnumEntry<OvladaniJoystickTouch::RozsahTyp>> EnumNames(
+    OvladaniJoystickTouch::RozsahTyp) {
     return kRozsahTypNames;
 }
 inline constexpr pf::EnumEntry<OvladaniJoystickTouch::ZmizeniJoysticku> kZmizeniJoystickuNames[] = {

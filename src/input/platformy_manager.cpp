@@ -3,8 +3,8 @@
 #include <string>
 
 #include "levels/nacti_scenu_init.h"
-#include "platform/input/device.h"
 #include "platform/core/log.h"
+#include "platform/input/device.h"
 #include "platform/scene/scene.h"
 #include "services/analytics_manager.h"
 
@@ -32,7 +32,9 @@ bool PlatformyManager::MamTV() {
            (zarizeni.platform == pf::RuntimePlatform::Android && zarizeni.isTelevision);
 }
 
-bool PlatformyManager::MamShield() { return pf::Device().model.find("SHIELD") != std::string::npos; }
+bool PlatformyManager::MamShield() {
+    return pf::Device().model.find("SHIELD") != std::string::npos;
+}
 
 bool PlatformyManager::MamDesktop() {
     const pf::DeviceProfile& zarizeni = pf::Device();
@@ -83,9 +85,13 @@ std::string_view PlatformyManager::OznaceniPlatformy(VR_System::VR vr, bool gear
     return "VR Jina";
 }
 
-void PlatformyManager::OnCreate() { ClaimInstance(this); }
+void PlatformyManager::OnCreate() {
+    ClaimInstance(this);
+}
 
-void PlatformyManager::OnStart() { StartRoutine(StatistikaPlatformy()); }
+void PlatformyManager::OnStart() {
+    StartRoutine(StatistikaPlatformy());
+}
 
 void PlatformyManager::Init() {
     if (!GetTransform().Parent()) {
@@ -95,8 +101,8 @@ void PlatformyManager::Init() {
         pf::Log("TV aktivovan, gamepad je vynuceny");
     }
     const pf::DeviceProfile& zarizeni = pf::Device();
-    pf::Log("\n[Device Model] " + zarizeni.model + "\n[Device Name] " + zarizeni.deviceName + "\n[Device Type] " +
-            std::string(JmenoTypu(zarizeni.deviceType)));
+    pf::Log("\n[Device Model] " + zarizeni.model + "\n[Device Name] " + zarizeni.deviceName +
+            "\n[Device Type] " + std::string(JmenoTypu(zarizeni.deviceType)));
 }
 
 pf::Routine PlatformyManager::StatistikaPlatformy() {

@@ -60,7 +60,8 @@ inline constexpr pf::EnumEntry<PlatformyManager::WebPlatforma> kWebPlatformaName
     {"Kongregate", PlatformyManager::WebPlatforma::Kongregate},
     {"SuperHry", PlatformyManager::WebPlatforma::SuperHry},
     {"GameArter", PlatformyManager::WebPlatforma::GameArter}};
-constexpr std::span<const pf::EnumEntry<PlatformyManager::WebPlatforma>> EnumNames(PlatformyManager::WebPlatforma) {
+constexpr std::span<const pf::EnumEntry<PlatformyManager::WebPlatforma>> EnumNames(
+    PlatformyManager::WebPlatforma) {
     return kWebPlatformaNames;
 }
 

@@ -2,6 +2,8 @@
 
 namespace pondhop {
 
-void DontDestroy::OnCreate() { pf::DontDestroyOnLoad(GetGameObject()); }
+void DontDestroy::OnCreate() {
+    pf::DontDestroyOnLoad(GetGameObject());
+}
 
 }  // namespace pondhop

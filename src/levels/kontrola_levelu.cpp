@@ -21,9 +21,10 @@ void KontrolaLevelu::Pridej(const pf::StagedScene& scena) {
                 const LevelSpousteni* s = lm->level[i].levelSpousteni.Get();
                 for (size_t j = 0; s && j < i; ++j) {
                     if (lm->level[j].levelSpousteni.Get() == s) {
-                        dvojite.push_back("scene error: " + scena.name + ": level manager \"" + objekt->Name() +
-                                          "\" lists launcher \"" + s->Name() + "\" twice (entries " +
-                                          std::to_string(j) + " and " + std::to_string(i) + ")");
+                        dvojite.push_back("scene error: " + scena.name + ": level manager \"" +
+                                          objekt->Name() + "\" lists launcher \"" + s->Name() +
+                                          "\" twice (entries " + std::to_string(j) + " and " +
+                                          std::to_string(i) + ")");
                     }
                 }
             }

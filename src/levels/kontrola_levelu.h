@@ -32,9 +32,9 @@ public:
         }
         for (const Seznam& s : seznamy) {
             if (!zaznamy.empty() && s.pocet != zaznamy.size()) {
-                varovani.push_back("check-scenes: " + s.scena + ": level manager \"" + s.objekt + "\" lists " +
-                                   std::to_string(s.pocet) + " launcher(s) for " + std::to_string(zaznamy.size()) +
-                                   " level record(s)");
+                varovani.push_back("check-scenes: " + s.scena + ": level manager \"" + s.objekt +
+                                   "\" lists " + std::to_string(s.pocet) + " launcher(s) for " +
+                                   std::to_string(zaznamy.size()) + " level record(s)");
             }
         }
     }

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "levels/level_system.h"
-#include "platform/input/device.h"
 #include "platform/core/format.h"
 #include "platform/core/log.h"
+#include "platform/core/type_registry.h"
+#include "platform/input/device.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene.h"
-#include "platform/core/type_registry.h"
 #include "scores/skore_manager.h"
 #include "services/reklama_reward_manager.h"
 #include "ui/dialog_manager.h"
@@ -21,7 +21,7 @@ namespace pondhop {
 
 namespace {
 constexpr const char* kVseSplnenoVolano = "vseSplneno_volano";
-constexpr float kDialogCas = 4.f;    // s the reset and unlock messages stay
+constexpr float kDialogCas = 4.f;  // s the reset and unlock messages stay
 constexpr float kDialogVyska = 200.f;
 
 void ZobrazZpravu(const std::string& text) {
@@ -131,9 +131,13 @@ void LevelManager::Bind(pf::Methods<LevelManager>& m) {
         .Add("DebugAutoSpust", &LevelManager::DebugAutoSpust);
 }
 
-void LevelManager::OnCreate() { ClaimInstance(this); }
+void LevelManager::OnCreate() {
+    ClaimInstance(this);
+}
 
-void LevelManager::OnStart() { Prepocitej(false); }
+void LevelManager::OnStart() {
+    Prepocitej(false);
+}
 
 void LevelManager::SetInit(bool value) {
     init = value;
@@ -166,9 +170,9 @@ void LevelManager::Prepocitej(bool reset) {
         pf::Log("LM: Odemykam prvni level");
     }
     if (level.size() > ls->level.size()) {
-        pf::Log("<color=red>LM: seznam tlacitek (" + std::to_string(level.size()) + ") je delsi nez seznam levelu (" +
-                std::to_string(ls->level.size()) + "), pouzivam jen " + std::to_string(ls->level.size()) +
-                "</color>");
+        pf::Log("<color=red>LM: seznam tlacitek (" + std::to_string(level.size()) +
+                ") je delsi nez seznam levelu (" + std::to_string(ls->level.size()) + "), pouzivam jen " +
+                std::to_string(ls->level.size()) + "</color>");
     }
     const size_t pocet = std::min(level.size(), ls->level.size());
     for (size_t i = 0; i < pocet; ++i) {
@@ -198,8 +202,9 @@ void LevelManager::Prepocitej(bool reset) {
         }
         vsechnyMety += nejvic;
     }
-    const bool vseOdemcenoTed = std::all_of(ls->level.begin(), ls->level.end(),
-                                            [](const LevelSystem::Level& r) { return LevelSystem::VratStav(r) != 0; });
+    const bool vseOdemcenoTed =
+        std::all_of(ls->level.begin(), ls->level.end(),
+                    [](const LevelSystem::Level& r) { return LevelSystem::VratStav(r) != 0; });
     if (vseOdemcenoTed) {
         Aktivuj(vseOdemceno.schovej, false);
         Aktivuj(vseOdemceno.zobraz, true);
@@ -214,8 +219,9 @@ void LevelManager::Prepocitej(bool reset) {
                 NejlepsiSkoreManager::Lokalizace(textMenu.napisPrefix, textMenu.lokalizacePrefix.Get());
             const std::string postfix =
                 NejlepsiSkoreManager::Lokalizace(textMenu.napisPostfix, textMenu.lokalizacePostfix.Get());
-            text->text = "<color=" + textMenu.barvaPrePostFixu + ">" + prefix + "</color> <color=" +
-                         textMenu.barvaSkore + ">" + std::to_string(pf::TruncateToInt(celkoveSkore)) +
+            text->text = "<color=" + textMenu.barvaPrePostFixu + ">" + prefix +
+                         "</color> <color=" + textMenu.barvaSkore + ">" +
+                         std::to_string(pf::TruncateToInt(celkoveSkore)) +
                          "</color> <color=" + textMenu.barvaPrePostFixu + ">" + postfix + "</color>";
         }
         VseSplnenoZobraz();
@@ -249,7 +255,8 @@ void LevelManager::UlozSoucty(bool reset) {
     } else {
         store.SetInt(EPP.celkoveSkore, pf::TruncateToInt(celkoveSkore));
     }
-    const auto ulozPocet = [&](const pf::Ref<NejlepsiSkoreManager>& keeper, const std::string& klic, int hodnota) {
+    const auto ulozPocet = [&](const pf::Ref<NejlepsiSkoreManager>& keeper, const std::string& klic,
+                               int hodnota) {
         NejlepsiSkoreManager* nsm = keeper.Get();
         if (nsm && !reset) {
             NastavSkore(*nsm, klic, static_cast<float>(hodnota));
@@ -278,7 +285,8 @@ void LevelManager::VseSplnenoZobraz() {
             if (DialogManager* dm = DialogManager::instance.Get()) {
                 dm->ZobrazOkDialog(levelySplneny.dialog);
             } else {
-                pf::Log("<color=red>LM: chybi DialogManager pro zpravu: " + levelySplneny.dialog + "</color>");
+                pf::Log("<color=red>LM: chybi DialogManager pro zpravu: " + levelySplneny.dialog +
+                        "</color>");
             }
             break;
         case VseSplnenoEnum::ZobrazPanel:
@@ -315,7 +323,9 @@ void LevelManager::NastavSkore(NejlepsiSkoreManager& nsm, const std::string& kli
     }
 }
 
-void LevelManager::ProvedResetProgress() { ProvedResetProgress(true); }
+void LevelManager::ProvedResetProgress() {
+    ProvedResetProgress(true);
+}
 
 void LevelManager::ProvedResetProgress(bool dialog) {
     if (LevelSystem* ls = LevelSystem::instance.Get()) {
@@ -342,7 +352,9 @@ void LevelManager::ProvedOdemkniLevely() {
     OdemkniLevely();
 }
 
-void LevelManager::OdemkniLevely() { StartRoutine(OdemkniPoInitu()); }
+void LevelManager::OdemkniLevely() {
+    StartRoutine(OdemkniPoInitu());
+}
 
 pf::Routine LevelManager::OdemkniPoInitu() {
     if (!init) {
@@ -377,7 +389,9 @@ void LevelManager::ZobrazSkore(int indexTabulky) {
     }
 }
 
-void LevelManager::DebugAutoSpust() { StartRoutine(AutoSpust()); }
+void LevelManager::DebugAutoSpust() {
+    StartRoutine(AutoSpust());
+}
 
 pf::Routine LevelManager::AutoSpust() {
     co_await pf::WaitRealSeconds{debug.autoSpust.cas};
@@ -385,7 +399,8 @@ pf::Routine LevelManager::AutoSpust() {
         debug.autoSpust.metody.Invoke();
     }
     const int index = debug.autoSpust.index;
-    if (index < 0 || index >= static_cast<int>(level.size()) || !level[static_cast<size_t>(index)].levelSpousteni) {
+    if (index < 0 || index >= static_cast<int>(level.size()) ||
+        !level[static_cast<size_t>(index)].levelSpousteni) {
         pf::Log("<color=red>LM: autoSpust index " + std::to_string(index) + " nema tlacitko</color>");
         co_return;
     }

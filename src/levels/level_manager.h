@@ -20,8 +20,8 @@
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
-#include "platform/core/type_registry.h"
 #include "platform/core/routine.h"
+#include "platform/core/type_registry.h"
 #include "platform/ui/ui_widgets.h"
 #include "scores/nejlepsi_skore_manager.h"
 #include "ui/gui_zvetsuj_hodnotu.h"
@@ -37,8 +37,8 @@ public:
     enum class DoMenuNastaveni : int32_t { Deaktivuj = 0, Nic = 10 };
 
     struct Level {
-        std::string popis;                        // designer's label
-        pf::Ref<LevelSpousteni> levelSpousteni;   // the launcher of LevelSystem.level[i]
+        std::string popis;                       // designer's label
+        pf::Ref<LevelSpousteni> levelSpousteni;  // the launcher of LevelSystem.level[i]
         static void Reflect(pf::Fields<Level>& f);
     };
     struct EPPNastaveni {
@@ -69,9 +69,9 @@ public:
     };
     struct LevelySplneny {
         VseSplnenoEnum akce = VseSplnenoEnum::Nic;
-        pf::Ref<pf::GameObject> panel;        // for ZobrazPanel
-        std::string dialog;                   // for ZobrazDialog (an OK dialog)
-        std::string scena = "Vse_Splneno";    // for NactiScenu
+        pf::Ref<pf::GameObject> panel;      // for ZobrazPanel
+        std::string dialog;                 // for ZobrazDialog (an OK dialog)
+        std::string scena = "Vse_Splneno";  // for NactiScenu
         static void Reflect(pf::Fields<LevelySplneny>& f);
     };
     struct VseOdemceno {
@@ -87,8 +87,8 @@ public:
         static void Reflect(pf::Fields<PrvniNacteni>& f);
     };
     struct AutospustNastaveni {
-        int32_t index = 0;   // launcher to press
-        float cas = 0.f;     // s of real time before it
+        int32_t index = 0;  // launcher to press
+        float cas = 0.f;    // s of real time before it
         pf::SceneEvent metody;
         static void Reflect(pf::Fields<AutospustNastaveni>& f);
     };
@@ -178,12 +178,14 @@ inline constexpr pf::EnumEntry<LevelManager::VseSplnenoEnum> kVseSplnenoNames[] 
     {"ZobrazPanel", LevelManager::VseSplnenoEnum::ZobrazPanel},
     {"ZobrazDialog", LevelManager::VseSplnenoEnum::ZobrazDialog},
     {"NactiScenu", LevelManager::VseSplnenoEnum::NactiScenu}};
-constexpr std::span<const pf::EnumEntry<LevelManager::VseSplnenoEnum>> EnumNames(LevelManager::VseSplnenoEnum) {
+constexpr std::span<const pf::EnumEntry<LevelManager::VseSplnenoEnum>> EnumNames(
+    LevelManager::VseSplnenoEnum) {
     return kVseSplnenoNames;
 }
 inline constexpr pf::EnumEntry<LevelManager::DoMenuNastaveni> kDoMenuNames[] = {
     {"Deaktivuj", LevelManager::DoMenuNastaveni::Deaktivuj}, {"Nic", LevelManager::DoMenuNastaveni::Nic}};
-constexpr std::span<const pf::EnumEntry<LevelManager::DoMenuNastaveni>> EnumNames(LevelManager::DoMenuNastaveni) {
+constexpr std::span<const pf::EnumEntry<LevelManager::DoMenuNastaveni>> EnumNames(
+    LevelManager::DoMenuNastaveni) {
     return kDoMenuNames;
 }
 

@@ -35,7 +35,9 @@ void LevelSpousteni::MetaZobrazeni::Reflect(pf::Fields<MetaZobrazeni>& f) {
 }
 
 void LevelSpousteni::LevelJmeno::Reflect(pf::Fields<LevelJmeno>& f) {
-    f.Add("aktivni", &LevelJmeno::aktivni).Add("text", &LevelJmeno::text).Add("lokalizace", &LevelJmeno::lokalizace);
+    f.Add("aktivni", &LevelJmeno::aktivni)
+        .Add("text", &LevelJmeno::text)
+        .Add("lokalizace", &LevelJmeno::lokalizace);
 }
 
 void LevelSpousteni::Reflect(pf::Fields<LevelSpousteni>& f) {
@@ -244,7 +246,9 @@ void LevelSpousteni::NastavStavMety(int dosazenaMeta) {
     }
 }
 
-void LevelSpousteni::LevelZamcenDialog() { LevelManager::LevelZamcenDialog(); }
+void LevelSpousteni::LevelZamcenDialog() {
+    LevelManager::LevelZamcenDialog();
+}
 
 void LevelSpousteni::RewardOdemknutiLevelu() {
     LevelSystem* ls = LevelSystem::instance.Get();

@@ -43,7 +43,7 @@ public:
     };
 
     Akce akce = Akce::NactiLevel;
-    float casNacteni = 0.f;  // s of real time before the action; below 0.01 at once
+    float casNacteni = 0.f;         // s of real time before the action; below 0.01 at once
     pf::Ref<pf::GameObject> panel;  // for ZobrazPanel
     std::vector<MetaZobrazeni> metaZobrazeni;
     pf::AssetRef zamek;  // lock badge texture
@@ -53,8 +53,8 @@ public:
     float splnenVelikost = 1.f;
     pf::Vector2 splnenPozice;  // used only when longer than 0.1
     LevelJmeno levelJmeno;
-    pf::Ref<pf::Text> cisloLevelu;  // level number label (written by the level manager)
-    pf::Ref<pf::Text> skoreText;    // best-result label
+    pf::Ref<pf::Text> cisloLevelu;      // level number label (written by the level manager)
+    pf::Ref<pf::Text> skoreText;        // best-result label
     pf::Ref<pf::RawImage> statusImage;  // the badge
 
     // Set by the state display, cleared only by the progress reset.

@@ -23,7 +23,9 @@ void Aktivuj(const std::vector<pf::Ref<pf::GameObject>>& objekty, bool aktivni) 
     }
 }
 
-LevelSystem* Levely() { return LevelSystem::instance.Get(); }
+LevelSystem* Levely() {
+    return LevelSystem::instance.Get();
+}
 }  // namespace
 
 void LevelSpousteniIngame::MetaZobrazeni::Reflect(pf::Fields<MetaZobrazeni>& f) {
@@ -100,7 +102,9 @@ void LevelSpousteniIngame::OnCreate() {
     }
 }
 
-void LevelSpousteniIngame::Init(LevelManager* lm) { StartRoutine(InitCoroutine(lm)); }
+void LevelSpousteniIngame::Init(LevelManager* lm) {
+    StartRoutine(InitCoroutine(lm));
+}
 
 pf::Routine LevelSpousteniIngame::InitCoroutine(pf::Ref<LevelManager> lm) {
     LevelSystem* ls = Levely();
@@ -160,7 +164,9 @@ void LevelSpousteniIngame::LevelSplnen(float skoreProMetu) {
     LevelSplnenBezMety();
 }
 
-void LevelSpousteniIngame::LevelSplnen() { LevelSplnenBezMety(); }
+void LevelSpousteniIngame::LevelSplnen() {
+    LevelSplnenBezMety();
+}
 
 void LevelSpousteniIngame::LevelSplnenBezMety() {
     LevelSystem* ls = Levely();
@@ -222,7 +228,9 @@ void LevelSpousteniIngame::NastavStavMety(int dosazenaMeta) {
     }
 }
 
-void LevelSpousteniIngame::DalsiLevel() { DalsiLevel(false); }
+void LevelSpousteniIngame::DalsiLevel() {
+    DalsiLevel(false);
+}
 
 void LevelSpousteniIngame::DalsiLevel(bool bezReklamy) {
     if (ReklamaManager::JeReklamaZobrazena()) {

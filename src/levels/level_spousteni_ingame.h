@@ -70,7 +70,7 @@ public:
         pf::Ref<pf::GameObject> dohranoPanel;  // the level-done panel
         float dohranoPanelCas = 0.5f;          // delay before it shows (s, real time)
         pf::Ref<pf::GameObject> loadingPanel;
-        pf::Ref<PanelManager> panelManager;    // found in the scene when empty
+        pf::Ref<PanelManager> panelManager;  // found in the scene when empty
         static void Reflect(pf::Fields<Panely>& f);
     };
 
@@ -141,7 +141,8 @@ inline constexpr pf::EnumEntry<LevelSpousteniIngame::TypDohrani> kTypDohraniName
     {"ZmenScenu", LevelSpousteniIngame::TypDohrani::ZmenScenu},
     {"ZmenPanel", LevelSpousteniIngame::TypDohrani::ZmenPanel},
     {"NedelejNic", LevelSpousteniIngame::TypDohrani::NedelejNic}};
-constexpr std::span<const pf::EnumEntry<LevelSpousteniIngame::TypDohrani>> EnumNames(LevelSpousteniIngame::TypDohrani) {
+constexpr std::span<const pf::EnumEntry<LevelSpousteniIngame::TypDohrani>> EnumNames(
+    LevelSpousteniIngame::TypDohrani) {
     return kTypDohraniNames;
 }
 

@@ -4,8 +4,8 @@
 
 #include "platform/core/format.h"
 #include "platform/core/log.h"
-#include "platform/prefs/prefs.h"
 #include "platform/core/type_registry.h"
+#include "platform/prefs/prefs.h"
 
 namespace pondhop {
 
@@ -17,17 +17,24 @@ void LevelSystem::Mety::Reflect(pf::Fields<Mety>& f) {
     f.Add("porovnani", &Mety::porovnani).Add("stupne", &Mety::stupne);
 }
 
-void LevelSystem::Odmena::Reflect(pf::Fields<Odmena>& f) { f.Add("platidlo", &Odmena::platidlo); }
+void LevelSystem::Odmena::Reflect(pf::Fields<Odmena>& f) {
+    f.Add("platidlo", &Odmena::platidlo);
+}
 
 void LevelSystem::Level::Reflect(pf::Fields<Level>& f) {
-    f.Add("jmeno", &Level::jmeno).Add("EPP", &Level::EPP).Add("mety", &Level::mety).Add("odmena", &Level::odmena);
+    f.Add("jmeno", &Level::jmeno)
+        .Add("EPP", &Level::EPP)
+        .Add("mety", &Level::mety)
+        .Add("odmena", &Level::odmena);
 }
 
 void LevelSystem::Reflect(pf::Fields<LevelSystem>& f) {
     f.Add("level", &LevelSystem::level).Add("soucasnyLevelIndex", &LevelSystem::soucasnyLevelIndex);
 }
 
-void LevelSystem::Bind(pf::Methods<LevelSystem>& m) { m.Add("UlozSkore", &LevelSystem::UlozSkore); }
+void LevelSystem::Bind(pf::Methods<LevelSystem>& m) {
+    m.Add("UlozSkore", &LevelSystem::UlozSkore);
+}
 
 void LevelSystem::OnCreate() {
     ClaimInstance(this);
@@ -48,16 +55,23 @@ LevelSystem::Level* LevelSystem::NaIndexu(int index) {
     return &level[static_cast<size_t>(std::clamp(index, 0, static_cast<int>(level.size()) - 1))];
 }
 
-LevelSystem::Level* LevelSystem::SoucasnyLevel() { return NaIndexu(soucasnyLevelIndex); }
-LevelSystem::Level* LevelSystem::DalsiLevel() { return NaIndexu(soucasnyLevelIndex + 1); }
-LevelSystem::Level* LevelSystem::PredchoziLevel() { return NaIndexu(soucasnyLevelIndex - 1); }
+LevelSystem::Level* LevelSystem::SoucasnyLevel() {
+    return NaIndexu(soucasnyLevelIndex);
+}
+LevelSystem::Level* LevelSystem::DalsiLevel() {
+    return NaIndexu(soucasnyLevelIndex + 1);
+}
+LevelSystem::Level* LevelSystem::PredchoziLevel() {
+    return NaIndexu(soucasnyLevelIndex - 1);
+}
 
 int LevelSystem::VratMetu(const Level& l, float testovaneSkore) {
     if (testovaneSkore == 0.f) {
         return 0;
     }
     const auto& stupne = l.mety.stupne;
-    const auto vzdy = std::find_if(stupne.begin(), stupne.end(), [](const Stupne& s) { return s.dosazenaVzdy; });
+    const auto vzdy =
+        std::find_if(stupne.begin(), stupne.end(), [](const Stupne& s) { return s.dosazenaVzdy; });
     const int zaklad = vzdy == stupne.end() ? 0 : vzdy->meta;
     const bool mensi = l.mety.porovnani == Porovnani::MensiRovno;
     const Stupne* nejtesnejsi = nullptr;
@@ -100,8 +114,12 @@ void LevelSystem::UlozSkore(float skore) {
     }
 }
 
-int LevelSystem::VratStav(const Level& l) { return pf::SecurePrefs().GetInt(l.EPP, 0); }
+int LevelSystem::VratStav(const Level& l) {
+    return pf::SecurePrefs().GetInt(l.EPP, 0);
+}
 
-void LevelSystem::UlozStav(const Level& l, int stav) { pf::SecurePrefs().SetInt(l.EPP, stav); }
+void LevelSystem::UlozStav(const Level& l, int stav) {
+    pf::SecurePrefs().SetInt(l.EPP, stav);
+}
 
 }  // namespace pondhop

@@ -26,7 +26,9 @@ enum class Porovnani : int32_t {
 };
 inline constexpr pf::EnumEntry<Porovnani> kPorovnaniNames[] = {{"MensiRovno", Porovnani::MensiRovno},
                                                                {"VetsiRovno", Porovnani::VetsiRovno}};
-constexpr std::span<const pf::EnumEntry<Porovnani>> EnumNames(Porovnani) { return kPorovnaniNames; }
+constexpr std::span<const pf::EnumEntry<Porovnani>> EnumNames(Porovnani) {
+    return kPorovnaniNames;
+}
 
 class LevelSystem : public pf::Component, public pf::Singleton<LevelSystem> {
 public:
@@ -58,7 +60,7 @@ public:
 
     static inline const std::string EPPpostfixSkore = "_skore";
 
-    std::vector<Level> level;     // all levels in play order
+    std::vector<Level> level;  // all levels in play order
     int32_t soucasnyLevelIndex = 0;
 
     int SoucasnyLevelIndex() const { return soucasnyLevelIndex; }

@@ -2,12 +2,12 @@
 
 #include "levels/level_system.h"
 
-#include "platform/input/device.h"
 #include "platform/core/format.h"
 #include "platform/core/log.h"
+#include "platform/core/type_registry.h"
+#include "platform/input/device.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene.h"
-#include "platform/core/type_registry.h"
 #include "ui/panel_manager.h"
 
 namespace pondhop {
@@ -37,7 +37,9 @@ void NahradSoucasnou(std::vector<std::string>& seznam) {
 }  // namespace
 
 void NactiScenu::NactiJednou::Reflect(pf::Fields<NactiJednou>& f) {
-    f.Add("debug", &NactiJednou::debug).Add("aktivni", &NactiJednou::aktivni).Add("scena", &NactiJednou::scena);
+    f.Add("debug", &NactiJednou::debug)
+        .Add("aktivni", &NactiJednou::aktivni)
+        .Add("scena", &NactiJednou::scena);
 }
 
 void NactiScenu::Reflect(pf::Fields<NactiScenu>& f) {
@@ -147,7 +149,8 @@ void NactiScenu::Nacti() {
         if (PanelManager* pm = pf::FindObjectOfType<PanelManager>()) {
             pm->ZobrazPanel(p);
         } else {
-            pf::Log("<color=red>NactiScenu: " + Name() + " nenasel PanelManager pro panel " + p->Name() + "</color>");
+            pf::Log("<color=red>NactiScenu: " + Name() + " nenasel PanelManager pro panel " + p->Name() +
+                    "</color>");
         }
     }
     const std::string klicJednou = pf::SceneManager::ActiveSceneName() + "_" + Name();

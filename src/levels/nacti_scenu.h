@@ -22,8 +22,8 @@
 
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
-#include "platform/core/type_registry.h"
 #include "platform/core/routine.h"
+#include "platform/core/type_registry.h"
 
 namespace pondhop {
 
@@ -47,7 +47,7 @@ public:
     bool provedPouzeKdyzChybi = false;
     std::string hledanyObjekt = "SYSTEM";
     bool provedSeSpozdenim = false;
-    float casSpozdeni = 0.f;  // s of real time; 0 = the end of the current frame
+    float casSpozdeni = 0.f;        // s of real time; 0 = the end of the current frame
     pf::Ref<pf::GameObject> panel;  // shown through the scene's PanelManager before loading
     NactiJednou nactiJednou;
     bool nactiDalsiScenu = false;

@@ -16,7 +16,9 @@ void NactiScenuInit::Scena::Reflect(pf::Fields<Scena>& f) {
     f.Add("nactena", &Scena::nactena).Add("nactenaJednou", &Scena::nactenaJednou);
 }
 
-void NactiScenuInit::Reflect(pf::Fields<NactiScenuInit>& f) { f.Add("scena", &NactiScenuInit::scena); }
+void NactiScenuInit::Reflect(pf::Fields<NactiScenuInit>& f) {
+    f.Add("scena", &NactiScenuInit::scena);
+}
 
 void NactiScenuInit::Init() {
     if (init) {
@@ -36,7 +38,8 @@ void NactiScenuInit::Init() {
 }
 
 void NactiScenuInit::NactiScenu() {
-    if (KvalitaSystem* kvalita = KvalitaSystem::instance.Get(); kvalita && kvalita->TestProvadeniBenchmarku()) {
+    if (KvalitaSystem* kvalita = KvalitaSystem::instance.Get();
+        kvalita && kvalita->TestProvadeniBenchmarku()) {
         kvalita->ProvedBenchmark();
         return;
     }

@@ -14,13 +14,17 @@ void TypLeveluIkonka::OnStart() {
     pf::RawImage* obrazek = GetComponent<pf::RawImage>();
     const EngineMenu* menu = EngineMenu::instance.Get();
     if (!spousteni || !obrazek || !menu) {
-        pf::Log("<color=red>TypLeveluIkonka: " + Name() + " potrebuje LevelSpousteni nad sebou, RawImage a EngineMenu</color>");
+        pf::Log("<color=red>TypLeveluIkonka: " + Name() +
+                " potrebuje LevelSpousteni nad sebou, RawImage a EngineMenu</color>");
         return;
     }
     const std::string jmeno = spousteni->LevelSystemJmeno();
     const EngineMenu::BarvyModu& b = menu->barvyModu;
-    const std::pair<const char*, const pf::Color*> mody[] = {
-        {"Auticko", &b.auticko}, {"Vor", &b.vor}, {"Bludiste", &b.bludiste}, {"Run", &b.run}, {"Platform", &b.platform}};
+    const std::pair<const char*, const pf::Color*> mody[] = {{"Auticko", &b.auticko},
+                                                             {"Vor", &b.vor},
+                                                             {"Bludiste", &b.bludiste},
+                                                             {"Run", &b.run},
+                                                             {"Platform", &b.platform}};
     for (const auto& [mod, barva] : mody) {
         if (jmeno.find(mod) != std::string::npos) {
             obrazek->color = *barva;

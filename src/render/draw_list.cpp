@@ -240,7 +240,8 @@ void BuildDrawList(MeshLibrary& library, const ViewDesc& view, DrawList& out) {
                 }
             }
         } else if (r->shape.primitive != Primitive::None) {
-            const bool editedGrid = (r->shape.primitive == Primitive::Grid || r->shape.primitive == Primitive::Plane);
+            const bool editedGrid =
+                (r->shape.primitive == Primitive::Grid || r->shape.primitive == Primitive::Plane);
             EditableMesh* e = editedGrid ? r->GetComponent<EditableMesh>() : nullptr;
             const int mesh = e ? library.Edited(r, MeshData{e->Vertices(), e->Normals(), e->Triangles()})
                                : library.Primitive(r->shape);

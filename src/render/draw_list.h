@@ -63,7 +63,7 @@ struct Instance {
 
 struct Batch {
     int mesh = 0;
-    std::string texture;  // asset path, "" = none
+    std::string texture;   // asset path, "" = none
     bool worldUv = false;  // primitives: texture projected from the world axes
     bool blended = false;
     float depth = 0.f;  // (m) along the view, for far-to-near order of blended batches

@@ -22,7 +22,8 @@ struct Mat4 {
     // Pixels (origin lower left) to clip space.
     static Mat4 Pixels(float width, float height);
     // A box of the camera's frame (x left…right, y bottom…top, z near…far) to clip space.
-    static Mat4 Orthographic(float left, float right, float bottom, float top, float nearPlane, float farPlane);
+    static Mat4 Orthographic(float left, float right, float bottom, float top, float nearPlane,
+                             float farPlane);
 
     Vector3 TransformPoint(Vector3 p) const;
     // The inverse; the identity for a singular matrix.

@@ -15,7 +15,8 @@ GLuint CompileShader(GLenum kind, const char* source, std::string& error) {
     if (!ok) {
         char log[1024] = {};
         glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader did not compile: " + log;
+        error =
+            std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader did not compile: " + log;
         glDeleteShader(shader);
         return 0;
     }

@@ -185,11 +185,14 @@ public:
         glBindBuffer(GL_ARRAY_BUFFER, uiBuffer);
         const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, x)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(UiVertex, x)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, u)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(UiVertex, u)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, r)));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(UiVertex, r)));
 
         glGenVertexArrays(1, &particleVao);
         glGenBuffers(1, &particleBuffer);
@@ -262,23 +265,27 @@ public:
                 eye.position = t.Position() + t.Right() * offset;
                 eye.x = size.width * v / views;
                 eye.width = size.width / views;
-                const float aspect = static_cast<float>(eye.width) / static_cast<float>(std::max(size.height, 1));
+                const float aspect =
+                    static_cast<float>(eye.width) / static_cast<float>(std::max(size.height, 1));
                 eye.view = Mat4::View(eye.position, eye.rotation);
-                eye.projection = Mat4::Perspective(camera->fieldOfView, views == 2 ? aspect : camera->Aspect(),
-                                                   camera->nearClipPlane, camera->farClipPlane);
+                eye.projection =
+                    Mat4::Perspective(camera->fieldOfView, views == 2 ? aspect : camera->Aspect(),
+                                      camera->nearClipPlane, camera->farClipPlane);
                 eye.viewProjection = eye.projection * eye.view;
                 eyes.push_back(eye);
             }
             const Sun sun = FindSun();
             const auto start = std::chrono::steady_clock::now();
-            BuildDrawList(library, {eyes.front().viewProjection, eyes.front().position, t.Forward(), camera->cullingMask},
-                          list);
-            stats.buildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            BuildDrawList(
+                library,
+                {eyes.front().viewProjection, eyes.front().position, t.Forward(), camera->cullingMask}, list);
+            stats.buildMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             Mat4 lightViewProjection = Mat4::Identity();
             const bool shadows = quality.shadowMapSize > 0 && !list.shadowCasters.empty();
             if (shadows) {
-                lightViewProjection = DrawShadowMap(t.Position() + t.Forward() * (kShadowDistance * 0.4f), sun,
-                                                    quality.shadowMapSize);
+                lightViewProjection = DrawShadowMap(t.Position() + t.Forward() * (kShadowDistance * 0.4f),
+                                                    sun, quality.shadowMapSize);
                 stats.shadowMapSize = quality.shadowMapSize;
             }
             glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
@@ -286,7 +293,8 @@ public:
                 const Eye& eye = eyes[e];
                 glViewport(eye.x, 0, eye.width, size.height);
                 if (e > 0) {
-                    BuildDrawList(library, {eye.viewProjection, eye.position, t.Forward(), camera->cullingMask}, list);
+                    BuildDrawList(library,
+                                  {eye.viewProjection, eye.position, t.Forward(), camera->cullingMask}, list);
                 }
                 if (camera->clearFlags == ClearFlags::Skybox) {
                     DrawSky(*camera, eye);
@@ -362,26 +370,33 @@ private:
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indexBuffer);
             const auto stride = static_cast<GLsizei>(sizeof(ModelVertex));
             glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ModelVertex, position)));
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(offsetof(ModelVertex, position)));
             glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ModelVertex, normal)));
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(offsetof(ModelVertex, normal)));
             glEnableVertexAttribArray(2);
-            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ModelVertex, uv)));
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(offsetof(ModelVertex, uv)));
             glEnableVertexAttribArray(3);
-            glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ModelVertex, color)));
+            glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(offsetof(ModelVertex, color)));
             // The instance attributes read the shared instance buffer, bound per draw.
             glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
             const auto istride = static_cast<GLsizei>(sizeof(Instance));
             for (GLuint c = 0; c < 4; ++c) {
                 glEnableVertexAttribArray(4 + c);
-                glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, istride,
-                                      reinterpret_cast<const void*>(offsetof(Instance, model) + c * 4 * sizeof(float)));
+                glVertexAttribPointer(
+                    4 + c, 4, GL_FLOAT, GL_FALSE, istride,
+                    reinterpret_cast<const void*>(offsetof(Instance, model) + c * 4 * sizeof(float)));
                 glVertexAttribDivisor(4 + c, 1);
             }
-            const size_t offsets[3] = {offsetof(Instance, color), offsetof(Instance, emission), offsetof(Instance, uv)};
+            const size_t offsets[3] = {offsetof(Instance, color), offsetof(Instance, emission),
+                                       offsetof(Instance, uv)};
             for (GLuint k = 0; k < 3; ++k) {
                 glEnableVertexAttribArray(8 + k);
-                glVertexAttribPointer(8 + k, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<const void*>(offsets[k]));
+                glVertexAttribPointer(8 + k, 4, GL_FLOAT, GL_FALSE, istride,
+                                      reinterpret_cast<const void*>(offsets[k]));
                 glVertexAttribDivisor(8 + k, 1);
             }
         }
@@ -415,12 +430,15 @@ private:
         const auto istride = static_cast<GLsizei>(sizeof(Instance));
         const size_t base = firstInstance * sizeof(Instance);
         for (GLuint c = 0; c < 4; ++c) {
-            glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, istride,
-                                  reinterpret_cast<const void*>(base + offsetof(Instance, model) + c * 4 * sizeof(float)));
+            glVertexAttribPointer(
+                4 + c, 4, GL_FLOAT, GL_FALSE, istride,
+                reinterpret_cast<const void*>(base + offsetof(Instance, model) + c * 4 * sizeof(float)));
         }
-        const size_t offsets[3] = {offsetof(Instance, color), offsetof(Instance, emission), offsetof(Instance, uv)};
+        const size_t offsets[3] = {offsetof(Instance, color), offsetof(Instance, emission),
+                                   offsetof(Instance, uv)};
         for (GLuint k = 0; k < 3; ++k) {
-            glVertexAttribPointer(8 + k, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<const void*>(base + offsets[k]));
+            glVertexAttribPointer(8 + k, 4, GL_FLOAT, GL_FALSE, istride,
+                                  reinterpret_cast<const void*>(base + offsets[k]));
         }
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(b.instances.size()));
@@ -431,15 +449,14 @@ private:
         shadow.Ensure(mapSize);
         const float radius = kShadowDistance * 0.5f;
         // Snap the centre to whole texels so the shadow edges do not crawl as the camera moves.
-        const Quaternion facing = Quaternion::LookRotation(sun.toward * -1.f,
-                                                           std::fabs(sun.toward.y) > 0.99f ? Vector3::Forward : Vector3::Up);
+        const Quaternion facing = Quaternion::LookRotation(
+            sun.toward * -1.f, std::fabs(sun.toward.y) > 0.99f ? Vector3::Forward : Vector3::Up);
         const Mat4 view = Mat4::View({}, facing);
         Vector3 c = view.TransformPoint(centre);
         const float texel = 2.f * radius / static_cast<float>(mapSize);
         c = {std::floor(c.x / texel) * texel, std::floor(c.y / texel) * texel, c.z};
-        const Mat4 projection =
-            Mat4::Orthographic(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - kShadowDepth * 0.5f,
-                               c.z + kShadowDepth * 0.5f);
+        const Mat4 projection = Mat4::Orthographic(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
+                                                   c.z - kShadowDepth * 0.5f, c.z + kShadowDepth * 0.5f);
         const Mat4 viewProjection = projection * view;
         glBindFramebuffer(GL_FRAMEBUFFER, shadow.framebuffer);
         glViewport(0, 0, mapSize, mapSize);
@@ -491,7 +508,8 @@ private:
         // The nearest point and spot lights, up to the per-draw limit.
         std::vector<Light*> near;
         for (Light* light : FindObjectsOfType<Light>()) {
-            if (light->IsActiveAndEnabled() && light->type != LightType::Directional && light->intensity > 0.f) {
+            if (light->IsActiveAndEnabled() && light->type != LightType::Directional &&
+                light->intensity > 0.f) {
                 near.push_back(light);
             }
         }
@@ -500,7 +518,8 @@ private:
                    (b->GetTransform().Position() - eye.position).SqrMagnitude();
         });
         near.resize(std::min<size_t>(near.size(), kMaxPointLights));
-        float position[kMaxPointLights * 4] = {}, tint[kMaxPointLights * 4] = {}, direction[kMaxPointLights * 3] = {};
+        float position[kMaxPointLights * 4] = {}, tint[kMaxPointLights * 4] = {},
+                                         direction[kMaxPointLights * 3] = {};
         for (size_t i = 0; i < near.size(); ++i) {
             const Light& l = *near[i];
             const Vector3 p = l.GetTransform().Position(), d = l.GetTransform().Forward();
@@ -511,7 +530,8 @@ private:
             tint[i * 4 + 0] = l.color.r * l.intensity;
             tint[i * 4 + 1] = l.color.g * l.intensity;
             tint[i * 4 + 2] = l.color.b * l.intensity;
-            tint[i * 4 + 3] = l.type == LightType::Spot ? std::cos(l.spotAngle * 0.5f * Mathf::Deg2Rad) : -2.f;
+            tint[i * 4 + 3] =
+                l.type == LightType::Spot ? std::cos(l.spotAngle * 0.5f * Mathf::Deg2Rad) : -2.f;
             direction[i * 3 + 0] = d.x;
             direction[i * 3 + 1] = d.y;
             direction[i * 3 + 2] = d.z;
@@ -533,10 +553,12 @@ private:
         glDisable(GL_CULL_FACE);
         glUseProgram(sceneProgram);
         glUniformMatrix4fv(Uniform(sceneProgram, "viewProjection"), 1, GL_FALSE, eye.viewProjection.m.data());
-        glUniformMatrix4fv(Uniform(sceneProgram, "lightViewProjection"), 1, GL_FALSE, lightViewProjection.m.data());
+        glUniformMatrix4fv(Uniform(sceneProgram, "lightViewProjection"), 1, GL_FALSE,
+                           lightViewProjection.m.data());
         glUniform1i(Uniform(sceneProgram, "shadowsOn"), shadows ? 1 : 0);
         glUniform1i(Uniform(sceneProgram, "shadowRadius"), quality.shadowFilterRadius);
-        glUniform1f(Uniform(sceneProgram, "shadowTexel"), 1.f / static_cast<float>(std::max(quality.shadowMapSize, 1)));
+        glUniform1f(Uniform(sceneProgram, "shadowTexel"),
+                    1.f / static_cast<float>(std::max(quality.shadowMapSize, 1)));
         glUniform1i(Uniform(sceneProgram, "baseTexture"), 0);
         glUniform1i(Uniform(sceneProgram, "shadowMap"), 1);
         glActiveTexture(GL_TEXTURE1);
@@ -567,7 +589,8 @@ private:
         glDepthMask(GL_FALSE);
         glUseProgram(particleProgram);
         const Vector3 right = eye.rotation * Vector3::Right, up = eye.rotation * Vector3::Up;
-        glUniformMatrix4fv(Uniform(particleProgram, "viewProjection"), 1, GL_FALSE, eye.viewProjection.m.data());
+        glUniformMatrix4fv(Uniform(particleProgram, "viewProjection"), 1, GL_FALSE,
+                           eye.viewProjection.m.data());
         glUniform3f(Uniform(particleProgram, "cameraRight"), right.x, right.y, right.z);
         glUniform3f(Uniform(particleProgram, "cameraUp"), up.x, up.y, up.z);
         glBindVertexArray(particleVao);
@@ -594,8 +617,8 @@ private:
         if (font && font->Dirty()) {
             glBindTexture(GL_TEXTURE_2D, fontTexture);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, FontAtlas::kSize, FontAtlas::kSize, GL_RED, GL_UNSIGNED_BYTE,
-                            font->Pixels().data());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, FontAtlas::kSize, FontAtlas::kSize, GL_RED,
+                            GL_UNSIGNED_BYTE, font->Pixels().data());
             font->ClearDirty();
         }
         glEnable(GL_BLEND);

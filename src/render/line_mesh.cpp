@@ -21,7 +21,8 @@ void AppendLines(Vector3 eye, UiMesh& out) {
                 continue;  // a zero-length segment, or one pointing straight at the eye
             }
             if (out.draws.empty() || out.draws.back().texture != UiTexture::White) {
-                out.draws.push_back({UiTexture::White, "", nullptr, static_cast<int>(out.vertices.size()), 0});
+                out.draws.push_back(
+                    {UiTexture::White, "", nullptr, static_cast<int>(out.vertices.size()), 0});
             }
             auto v = [&](Vector3 p) { return UiVertex{p.x, p.y, p.z, 0.f, 0.f, c.r, c.g, c.b, c.a}; };
             out.vertices.insert(out.vertices.end(), {v(a - side), v(a + side), v(b + side), v(a - side),

@@ -11,15 +11,21 @@ namespace pf {
 namespace {
 
 // Files outside the model are never read: a model names no path on this machine.
-bool NoFile(const std::string&, void*) { return false; }
-std::string SamePath(const std::string& path, void*) { return path; }
+bool NoFile(const std::string&, void*) {
+    return false;
+}
+std::string SamePath(const std::string& path, void*) {
+    return path;
+}
 bool NoRead(std::vector<unsigned char>*, std::string* err, const std::string& path, void*) {
     if (err) {
         *err += "the buffer \"" + path + "\" is outside the file (only embedded buffers are read)\n";
     }
     return false;
 }
-bool NoWrite(std::string*, const std::string&, const std::vector<unsigned char>&, void*) { return false; }
+bool NoWrite(std::string*, const std::string&, const std::vector<unsigned char>&, void*) {
+    return false;
+}
 
 // Pictures inside a model are not used (materials come from the scene), so they are not decoded.
 bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int,
@@ -90,7 +96,8 @@ int ComponentBytes(int type) {
 
 // The bytes of accessor `index`, checked against its buffer view and buffer.
 // `what` names the use in errors ("POSITION", "indices").
-bool OpenAccessor(const tinygltf::Model& m, int index, const std::string& what, Stream& out, std::string& error) {
+bool OpenAccessor(const tinygltf::Model& m, int index, const std::string& what, Stream& out,
+                  std::string& error) {
     if (index < 0 || static_cast<size_t>(index) >= m.accessors.size()) {
         error = what + ": accessor " + std::to_string(index) + " does not exist";
         return false;
@@ -243,7 +250,8 @@ bool ReadPrimitive(const tinygltf::Model& m, const tinygltf::Primitive& p, const
     }
     float base[4] = {1.f, 1.f, 1.f, 1.f};
     if (p.material >= 0 && static_cast<size_t>(p.material) < m.materials.size()) {
-        const auto& factor = m.materials[static_cast<size_t>(p.material)].pbrMetallicRoughness.baseColorFactor;
+        const auto& factor =
+            m.materials[static_cast<size_t>(p.material)].pbrMetallicRoughness.baseColorFactor;
         for (size_t i = 0; i < 4 && i < factor.size(); ++i) {
             base[i] = static_cast<float>(factor[i]);
         }
@@ -292,8 +300,8 @@ bool ReadPrimitive(const tinygltf::Model& m, const tinygltf::Primitive& p, const
         return false;
     }
     if (idx.components != 1 || (idx.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE &&
-                                 idx.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
-                                 idx.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT)) {
+                                idx.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
+                                idx.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT)) {
         error = where + " indices: expected unsigned integer scalars";
         return false;
     }
@@ -349,11 +357,11 @@ ModelLoadResult LoadModel(const std::vector<uint8_t>& bytes, const std::string& 
     if (bytes.size() > UINT32_MAX) {
         return fail("the file is too large");
     }
-    const bool read = binary ? loader.LoadBinaryFromMemory(&m, &err, &warn, bytes.data(),
-                                                           static_cast<unsigned>(bytes.size()))
-                             : loader.LoadASCIIFromString(&m, &err, &warn,
-                                                          reinterpret_cast<const char*>(bytes.data()),
-                                                          static_cast<unsigned>(bytes.size()), "");
+    const bool read =
+        binary
+            ? loader.LoadBinaryFromMemory(&m, &err, &warn, bytes.data(), static_cast<unsigned>(bytes.size()))
+            : loader.LoadASCIIFromString(&m, &err, &warn, reinterpret_cast<const char*>(bytes.data()),
+                                         static_cast<unsigned>(bytes.size()), "");
     if (!read) {
         while (!err.empty() && err.back() == '\n') {
             err.pop_back();
@@ -406,11 +414,13 @@ ModelLoadResult LoadModel(const std::vector<uint8_t>& bytes, const std::string& 
         node.local = NodePose(source);
         if (source.mesh >= 0) {
             if (static_cast<size_t>(source.mesh) >= m.meshes.size()) {
-                return fail("node \"" + node.name + "\": mesh " + std::to_string(source.mesh) + " does not exist");
+                return fail("node \"" + node.name + "\": mesh " + std::to_string(source.mesh) +
+                            " does not exist");
             }
             const tinygltf::Mesh& mesh = m.meshes[static_cast<size_t>(source.mesh)];
             for (size_t k = 0; k < mesh.primitives.size(); ++k) {
-                const std::string where = "mesh \"" + (mesh.name.empty() ? std::to_string(source.mesh) : mesh.name) +
+                const std::string where = "mesh \"" +
+                                          (mesh.name.empty() ? std::to_string(source.mesh) : mesh.name) +
                                           "\" primitive " + std::to_string(k);
                 std::string error;
                 if (!ReadPrimitive(m, mesh.primitives[k], where, node, totalVertices, error)) {

@@ -23,7 +23,7 @@ struct ModelVertex {
 // One node of the model's hierarchy; its triangles are in its own frame.
 struct ModelNode {
     std::string name;
-    int parent = -1;  // index into Model::nodes; parents come before children
+    int parent = -1;                // index into Model::nodes; parents come before children
     Mat4 local = Mat4::Identity();  // the node's pose in its parent's frame, as the file gives it
     std::vector<ModelVertex> vertices;
     std::vector<uint32_t> indices;  // triangles

@@ -45,7 +45,8 @@ void ParticleField::Step(float seconds, float budget) {
             const float angle = Random() * 6.2831853f, spread = Random() * kSpreadSpeed;
             Particle p;
             p.position = origin;
-            p.velocity = {std::cos(angle) * spread, kRiseSpeed * (0.6f + 0.4f * Random()), std::sin(angle) * spread};
+            p.velocity = {std::cos(angle) * spread, kRiseSpeed * (0.6f + 0.4f * Random()),
+                          std::sin(angle) * spread};
             p.age = Random() * seconds;  // spread births over the frame
             p.color = system->color;
             e.particles.push_back(p);

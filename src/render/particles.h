@@ -23,9 +23,9 @@ struct ParticleInstance {
 
 class ParticleField {
 public:
-    static constexpr float kLifetime = 1.2f;        // (s)
-    static constexpr int kMaxPerSystem = 400;       // live particles of one emitter
-    static constexpr float kStartSize = 0.18f;      // (m)
+    static constexpr float kLifetime = 1.2f;    // (s)
+    static constexpr int kMaxPerSystem = 400;   // live particles of one emitter
+    static constexpr float kStartSize = 0.18f;  // (m)
 
     // Advances every active emitter of the loaded scenes by `seconds` (game
     // time) and emits what each has emitted since the last call; `budget`
@@ -45,7 +45,7 @@ private:
         float emittedSeen = 0.f;  // the system's Emitted() at the last step
         bool seen = false;        // still in a loaded scene this step
     };
-    float Random();  // 0…1
+    float Random();                        // 0…1
     std::map<uint64_t, Emitter> emitters;  // by the emitter object's id
     std::vector<ParticleInstance> instances;
     uint64_t state = 0x9E3779B97F4A7C15ull;

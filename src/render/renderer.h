@@ -8,14 +8,14 @@ namespace pf {
 
 // What the last frame cost.
 struct FrameStats {
-    int drawCalls = 0;        // every draw call of the frame: shadow pass, sky, scene, effects and interface
-    size_t triangles = 0;     // of the scene's meshes in view, summed over the eye views
-    double buildMs = 0.0;     // CPU time to build the draw lists (ms)
-    int sceneWidth = 0;       // the target the scene was drawn into (pixels)
+    int drawCalls = 0;     // every draw call of the frame: shadow pass, sky, scene, effects and interface
+    size_t triangles = 0;  // of the scene's meshes in view, summed over the eye views
+    double buildMs = 0.0;  // CPU time to build the draw lists (ms)
+    int sceneWidth = 0;    // the target the scene was drawn into (pixels)
     int sceneHeight = 0;
-    int samples = 0;          // its multisampling (0 = none)
-    int shadowMapSize = 0;    // 0 = no shadows
-    int views = 1;            // 2 in a headset view
+    int samples = 0;        // its multisampling (0 = none)
+    int shadowMapSize = 0;  // 0 = no shadows
+    int views = 1;          // 2 in a headset view
 };
 
 class Renderer {

@@ -8,8 +8,8 @@
 #define STBI_NO_STDIO
 #include <stb_image.h>
 
-#include "platform/scene/assets.h"
 #include "platform/core/log.h"
+#include "platform/scene/assets.h"
 #include "platform/services/web.h"
 
 namespace pf {
@@ -66,7 +66,8 @@ unsigned SpriteTextures::Get(const std::shared_ptr<const WebTexture>& picture) {
         }
     }
     if (!picture || picture->width <= 0 || picture->height <= 0 ||
-        picture->rgba.size() != static_cast<size_t>(picture->width) * static_cast<size_t>(picture->height) * 4) {
+        picture->rgba.size() !=
+            static_cast<size_t>(picture->width) * static_cast<size_t>(picture->height) * 4) {
         return 0;
     }
     if (auto it = downloaded.find(picture.get()); it != downloaded.end()) {

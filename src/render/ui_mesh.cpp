@@ -87,8 +87,8 @@ void AppendSliced(const Image& image, const RectFrame& f, int pw, int ph, Color 
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j]) {
-                w.Quad(UiTexture::Sprite, f, xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1], c,
-                       sprite);
+                w.Quad(UiTexture::Sprite, f, xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1],
+                       vs[j + 1], c, sprite);
             }
         }
     }
@@ -106,7 +106,8 @@ void AppendTiled(const RectFrame& f, int pw, int ph, Color c, const std::string&
         const float y1 = std::min(y + th, f.height);
         for (float x = 0.f; x < f.width; x += tw) {
             const float x1 = std::min(x + tw, f.width);
-            w.Quad(UiTexture::Sprite, f, x, y, x1, y1, 0.f, 1.f, (x1 - x) / tw, 1.f - (y1 - y) / th, c, sprite);
+            w.Quad(UiTexture::Sprite, f, x, y, x1, y1, 0.f, 1.f, (x1 - x) / tw, 1.f - (y1 - y) / th, c,
+                   sprite);
         }
     }
 }
@@ -178,7 +179,7 @@ void AppendObject(GameObject& object, FontAtlas* font, const PictureSize& pictur
                 const UiRect& uv = raw->uvRect;
                 const bool downloaded = raw->picture && !raw->picture->Empty();
                 w.picture = downloaded ? raw->picture : nullptr;
-                const UiTexture kind = downloaded         ? UiTexture::Picture
+                const UiTexture kind = downloaded        ? UiTexture::Picture
                                        : picture.empty() ? UiTexture::White
                                                          : UiTexture::Sprite;
                 w.Quad(kind, *frame, 0.f, 0.f, frame->width, frame->height, uv.x, 1.f - uv.y, uv.x + uv.width,

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/ui.h"
 #include "platform/services/web.h"
+#include "platform/ui/ui.h"
 #include "render/font_atlas.h"
 
 namespace pf {
@@ -29,10 +29,10 @@ enum class UiTexture { White, Font, Sprite, Picture };
 // A run of triangles sharing one texture, in draw order.
 struct UiDraw {
     UiTexture texture = UiTexture::White;
-    std::string sprite;  // the picture's asset path, for Sprite
+    std::string sprite;                         // the picture's asset path, for Sprite
     std::shared_ptr<const WebTexture> picture;  // for Picture
-    int first = 0;       // vertex index
-    int count = 0;       // vertices (3 per triangle)
+    int first = 0;                              // vertex index
+    int count = 0;                              // vertices (3 per triangle)
 };
 
 struct UiMesh {

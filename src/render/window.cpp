@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "platform/input/cursor.h"
 #include <string>
+#include "platform/input/cursor.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>

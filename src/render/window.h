@@ -15,8 +15,8 @@ namespace pf {
 
 struct WindowSettings {
     std::string title;  // the application title (project.json)
-    int width = 1280;  // pixels
-    int height = 720;  // pixels
+    int width = 1280;   // pixels
+    int height = 720;   // pixels
     // SDL falls back to drawing off screen when there is no display; that is
     // accepted only when set (a screenshot needs no one to see the window) or
     // when SDL_VIDEODRIVER asks for it.

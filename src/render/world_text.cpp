@@ -47,8 +47,8 @@ void AppendWorldText(FontAtlas* font, UiMesh& out) {
         if (!s->IsActiveAndEnabled() || !s->sprite || s->color.a <= 0.f) {
             continue;
         }
-        Quad(out, UiTexture::Sprite, s->sprite.path, s->GetTransform(), -0.5f, -0.5f, 0.5f, 0.5f, 0.f, 1.f, 1.f,
-             0.f, s->color);
+        Quad(out, UiTexture::Sprite, s->sprite.path, s->GetTransform(), -0.5f, -0.5f, 0.5f, 0.5f, 0.f, 1.f,
+             1.f, 0.f, s->color);
     }
 }
 

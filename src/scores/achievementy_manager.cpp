@@ -47,7 +47,9 @@ void AchievementyManager::Bind(pf::Methods<AchievementyManager>& m) {
         .Add("ZobrazAchievementy", &AchievementyManager::ZobrazAchievementy);
 }
 
-std::string AchievementyManager::Klic(const std::string& nazev) { return pf::ToUpperInvariant(nazev); }
+std::string AchievementyManager::Klic(const std::string& nazev) {
+    return pf::ToUpperInvariant(nazev);
+}
 
 void AchievementyManager::OnCreate() {
     if (!GetTransform().Parent()) {
@@ -81,7 +83,9 @@ bool AchievementyManager::AchievementSplnen(const std::string& nazev) {
     return false;
 }
 
-void AchievementyManager::AchievementSplnenAkce(const std::string& nazev) { AchievementSplnen(nazev); }
+void AchievementyManager::AchievementSplnenAkce(const std::string& nazev) {
+    AchievementSplnen(nazev);
+}
 
 void AchievementyManager::Odemkni(Achievement& a) {
     if ((!VR_System::MamVR() || vizualProVR) && instancovaneGUI) {

@@ -17,7 +17,9 @@ void AchievementySplneny::Reflect(pf::Fields<AchievementySplneny>& f) {
         .Add("achievementy", &AchievementySplneny::achievementy);
 }
 
-void AchievementySplneny::OnStart() { StartRoutine(Testuj()); }
+void AchievementySplneny::OnStart() {
+    StartRoutine(Testuj());
+}
 
 pf::Routine AchievementySplneny::Testuj() {
     co_await pf::WaitSeconds{jakCastoTestovat};
@@ -28,7 +30,7 @@ pf::Routine AchievementySplneny::Testuj() {
     }
     for (const Polozka& p : achievementy) {
         const bool splneno = p.testHodnoty == TestHodnoty::VetsiRovno ? hodnota >= p.testovanaHodnota
-                                                                        : hodnota <= p.testovanaHodnota;
+                                                                      : hodnota <= p.testovanaHodnota;
         if (splneno) {
             am->AchievementSplnen(p.nazev);
         }

@@ -37,7 +37,8 @@ private:
 inline constexpr pf::EnumEntry<AchievementySplneny::TestHodnoty> kTestHodnotyNames[] = {
     {"VetsiRovno", AchievementySplneny::TestHodnoty::VetsiRovno},
     {"MensiRovno", AchievementySplneny::TestHodnoty::MensiRovno}};
-constexpr std::span<const pf::EnumEntry<AchievementySplneny::TestHodnoty>> EnumNames(AchievementySplneny::TestHodnoty) {
+constexpr std::span<const pf::EnumEntry<AchievementySplneny::TestHodnoty>> EnumNames(
+    AchievementySplneny::TestHodnoty) {
     return kTestHodnotyNames;
 }
 

@@ -22,7 +22,9 @@ void HerniSluzbyTlacitko::Reflect(pf::Fields<HerniSluzbyTlacitko>& f) {
         .Add("seznamHracu", &HerniSluzbyTlacitko::seznamHracu);
 }
 
-void HerniSluzbyTlacitko::Bind(pf::Methods<HerniSluzbyTlacitko>& m) { m.Add("Proved", &HerniSluzbyTlacitko::Proved); }
+void HerniSluzbyTlacitko::Bind(pf::Methods<HerniSluzbyTlacitko>& m) {
+    m.Add("Proved", &HerniSluzbyTlacitko::Proved);
+}
 
 // The phone services that would show these screens do not sign in here, and
 // the headset store has no such screens, so the button is never offered.

@@ -25,7 +25,8 @@ public:
     int32_t indexKonkretniTabulky = 0;
     SeznamHracu seznamHracu;
 
-    bool vynutitNacteniPoNavratu = false;  // a leaderboard click with `vynutNacteni`: reload on the next focus
+    bool vynutitNacteniPoNavratu =
+        false;  // a leaderboard click with `vynutNacteni`: reload on the next focus
 
     // The click: stores "prvniManualniPrihlaseni" = 1 and opens the chosen screen.
     void Proved();
@@ -41,7 +42,8 @@ inline constexpr pf::EnumEntry<HerniSluzbyTlacitko::Tabulka> kHerniSluzbyTabulka
     {"SkoreKonkretni", HerniSluzbyTlacitko::Tabulka::SkoreKonkretni},
     {"SkoreSeznam", HerniSluzbyTlacitko::Tabulka::SkoreSeznam},
     {"Achievementy", HerniSluzbyTlacitko::Tabulka::Achievementy}};
-constexpr std::span<const pf::EnumEntry<HerniSluzbyTlacitko::Tabulka>> EnumNames(HerniSluzbyTlacitko::Tabulka) {
+constexpr std::span<const pf::EnumEntry<HerniSluzbyTlacitko::Tabulka>> EnumNames(
+    HerniSluzbyTlacitko::Tabulka) {
     return kHerniSluzbyTabulkaNames;
 }
 

@@ -1,12 +1,12 @@
 #include "scores/nejlepsi_skore_manager.h"
 
+#include "levels/level_system.h"
 #include "platform/core/format.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene.h"
-#include "levels/level_system.h"
-#include "ui/gui_zvetsuj_hodnotu.h"
 #include "ui/gui_lokalizace_text.h"
+#include "ui/gui_zvetsuj_hodnotu.h"
 
 namespace pondhop {
 
@@ -92,8 +92,10 @@ void NejlepsiSkoreManager::OnCreate() {
 
 void NejlepsiSkoreManager::OnStart() {
     if (pf::Text* hra = nejlepsiSkore.hra.text.Get()) {
-        hra->text =
-            nejlepsiSkoreHodnota > 0.f ? Radky(Lokalizace(nejlepsiSkore.hra.napis, nejlepsiSkore.hra.lokalizace.Get())) + Hodnota(nejlepsiSkoreHodnota) : "";
+        hra->text = nejlepsiSkoreHodnota > 0.f
+                        ? Radky(Lokalizace(nejlepsiSkore.hra.napis, nejlepsiSkore.hra.lokalizace.Get())) +
+                              Hodnota(nejlepsiSkoreHodnota)
+                        : "";
     }
     if (nejlepsiSkore.dohrano.autoNacti) {
         VypisNejlepsiSkore();
@@ -121,13 +123,15 @@ bool NejlepsiSkoreManager::ZapisNejlepsiSkore(float skore) {
     const bool lepsi = (nastaveni.typ == NejlepsiSkoreTyp::VetsiJeLepsi && skore > nejlepsi) ||
                        (nastaveni.typ == NejlepsiSkoreTyp::MensiJeLepsi && skore < nejlepsi);
     if (nejlepsi == 0.f) {
-        ZapisDohrano(Radky(Lokalizace(nejlepsiSkore.dohrano.zadne, nejlepsiSkore.dohrano.lokalizace.zadne.Get())));
+        ZapisDohrano(
+            Radky(Lokalizace(nejlepsiSkore.dohrano.zadne, nejlepsiSkore.dohrano.lokalizace.zadne.Get())));
         NastavNejlepsiSkore(skore);
         pf::Log("NSM: zadny predchozi rekord");
         return false;
     }
     if (lepsi) {
-        ZapisDohrano(Radky(Lokalizace(nejlepsiSkore.dohrano.prekonano, nejlepsiSkore.dohrano.lokalizace.prekonano.Get())));
+        ZapisDohrano(Radky(
+            Lokalizace(nejlepsiSkore.dohrano.prekonano, nejlepsiSkore.dohrano.lokalizace.prekonano.Get())));
         NastavNejlepsiSkore(skore);
         pf::Log("NSM: padl novy rekord");
         return true;

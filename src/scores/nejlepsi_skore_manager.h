@@ -17,7 +17,6 @@
 #include "platform/core/type_registry.h"
 #include "platform/ui/ui_widgets.h"
 
-
 namespace pondhop {
 
 class GUIZvetsujHodnotu;

@@ -33,13 +33,17 @@ void OculusDeeplink::DeeplinkNastaveni::Reflect(pf::Fields<DeeplinkNastaveni>& f
         .Add("nesplneno", &DeeplinkNastaveni::nesplneno);
 }
 
-void OculusDeeplink::Reflect(pf::Fields<OculusDeeplink>& f) { f.Add("deeplink", &OculusDeeplink::deeplink); }
+void OculusDeeplink::Reflect(pf::Fields<OculusDeeplink>& f) {
+    f.Add("deeplink", &OculusDeeplink::deeplink);
+}
 
 void OculusDeeplink::Bind(pf::Methods<OculusDeeplink>& m) {
     m.Add("Proved", static_cast<void (OculusDeeplink::*)()>(&OculusDeeplink::Proved));
 }
 
-void OculusDeeplink::OnStart() { StartRoutine(Cekej()); }
+void OculusDeeplink::OnStart() {
+    StartRoutine(Cekej());
+}
 
 pf::Routine OculusDeeplink::Cekej() {
     while (!pf::Headset::RuntimeReady()) {

@@ -140,7 +140,8 @@ pf::Routine OculusManager::Nacti(int indexTabulky, int kolikHracu, pf::Leaderboa
         hrac.skore = std::to_string(zaznam.score);
         t->seznamHracu.push_back(std::move(hrac));
         StartRoutine(NactiAvatar(indexTabulky, t->seznamHracu.size() - 1, zaznam.user.imageUrl));
-        pf::Log("OculusManager: " + zaznam.user.name + " | skore " + std::to_string(zaznam.score) + " | ID " + board);
+        pf::Log("OculusManager: " + zaznam.user.name + " | skore " + std::to_string(zaznam.score) + " | ID " +
+                board);
     }
     t->nacitamTabulku = false;
     t->SetSeznamHracuNacten(true);

@@ -1,15 +1,15 @@
 #include "game_types.h"
 
-#include "scores/nejlepsi_skore_manager.h"
+#include "platform/core/type_registry.h"
 #include "scores/achievementy_manager.h"
 #include "scores/achievementy_splneny.h"
 #include "scores/herni_sluzby_manager.h"
 #include "scores/herni_sluzby_tlacitko.h"
+#include "scores/nejlepsi_skore_manager.h"
 #include "scores/oculus_deeplink.h"
 #include "scores/oculus_manager.h"
 #include "scores/skore_manager.h"
 #include "scores/skore_manager_tabulka.h"
-#include "platform/core/type_registry.h"
 
 namespace pondhop {
 

@@ -18,10 +18,12 @@ namespace {
 const std::string kVypnuto = "<off>";
 const std::string kZadneId;
 
-constexpr int kPokusuPrihlaseniPoslani = 9;   // 1 s apart
+constexpr int kPokusuPrihlaseniPoslani = 9;     // 1 s apart
 constexpr int kPokusuPrihlaseniZobrazeni = 40;  // 0.5 s apart
 
-std::string Odesli(const std::string& klic) { return klic + "_odesli"; }
+std::string Odesli(const std::string& klic) {
+    return klic + "_odesli";
+}
 
 // The answer of one service write, shared by its callback and the waiting routine.
 struct Odpoved {
@@ -177,7 +179,9 @@ int64_t SkoreManager::PrevedeneSkore(const NejlepsiSkore& tabulka) {
     return 0;
 }
 
-void SkoreManager::PosliSkore(bool vynutPoslani) { PosliSkore(0.f, -1, vynutPoslani); }
+void SkoreManager::PosliSkore(bool vynutPoslani) {
+    PosliSkore(0.f, -1, vynutPoslani);
+}
 
 void SkoreManager::PosliSkore(int vynutIndex) {
     if (vynutIndex < 0) {

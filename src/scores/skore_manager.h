@@ -40,8 +40,8 @@ public:
     // One leaderboard row.
     struct Hrac {
         std::string jmeno;
-        std::string skore;       // decimal digits
-        pf::WebTexture avatar;   // empty until downloaded (or when none came)
+        std::string skore;      // decimal digits
+        pf::WebTexture avatar;  // empty until downloaded (or when none came)
         bool avatarNacten = false;
     };
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "levels/level_manager.h"
 #include "platform/core/format.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
-#include "levels/level_manager.h"
 #include "scores/oculus_manager.h"
 #include "scores/skore_manager.h"
 #include "ui/gui_lokalizace_manager.h"
@@ -77,9 +77,13 @@ void SkoreManagerTabulka::OnStart() {
     }
 }
 
-void SkoreManagerTabulka::ProvedNacteniTabulky() { StartRoutine(Nacti()); }
+void SkoreManagerTabulka::ProvedNacteniTabulky() {
+    StartRoutine(Nacti());
+}
 
-void SkoreManagerTabulka::ProvedVyplneniTabulky() { StartRoutine(Vypln()); }
+void SkoreManagerTabulka::ProvedVyplneniTabulky() {
+    StartRoutine(Vypln());
+}
 
 pf::Routine SkoreManagerTabulka::Nacti() {
     if (LevelManager* lm = LevelManager::instance.Get(); lm && !lm->Init()) {
@@ -104,8 +108,9 @@ pf::Routine SkoreManagerTabulka::Nacti() {
         om->SeznamHracuNacti(nastaveni.indexTabulky, nacteni.pocetHracu,
                              nacteni.oculus.filterType == TypHracu::Friends ? pf::LeaderboardFilter::Friends
                                                                             : pf::LeaderboardFilter::All,
-                             nacteni.oculus.startAt == Tabulka::CenteredOrTop ? pf::LeaderboardStart::CentredOnUser
-                                                                              : pf::LeaderboardStart::Top,
+                             nacteni.oculus.startAt == Tabulka::CenteredOrTop
+                                 ? pf::LeaderboardStart::CentredOnUser
+                                 : pf::LeaderboardStart::Top,
                              nacteni.vynutNacteni);
     }
     if (vyplneni.aktivni) {

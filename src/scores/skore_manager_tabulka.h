@@ -72,7 +72,7 @@ public:
     Nacteni nacteni;
     Vyplneni vyplneni;
 
-    void ProvedNacteniTabulky();  // load, then fill
+    void ProvedNacteniTabulky();   // load, then fill
     void ProvedVyplneniTabulky();  // fill only
 
     // A name as a row shows it: cut, upper-cased, markup characters replaced.
@@ -89,12 +89,15 @@ private:
 
 inline constexpr pf::EnumEntry<SkoreManagerTabulka::TypHracu> kTypHracuNames[] = {
     {"None", SkoreManagerTabulka::TypHracu::None}, {"Friends", SkoreManagerTabulka::TypHracu::Friends}};
-constexpr std::span<const pf::EnumEntry<SkoreManagerTabulka::TypHracu>> EnumNames(SkoreManagerTabulka::TypHracu) {
+constexpr std::span<const pf::EnumEntry<SkoreManagerTabulka::TypHracu>> EnumNames(
+    SkoreManagerTabulka::TypHracu) {
     return kTypHracuNames;
 }
 inline constexpr pf::EnumEntry<SkoreManagerTabulka::Tabulka> kTabulkaStartNames[] = {
-    {"Top", SkoreManagerTabulka::Tabulka::Top}, {"CenteredOrTop", SkoreManagerTabulka::Tabulka::CenteredOrTop}};
-constexpr std::span<const pf::EnumEntry<SkoreManagerTabulka::Tabulka>> EnumNames(SkoreManagerTabulka::Tabulka) {
+    {"Top", SkoreManagerTabulka::Tabulka::Top},
+    {"CenteredOrTop", SkoreManagerTabulka::Tabulka::CenteredOrTop}};
+constexpr std::span<const pf::EnumEntry<SkoreManagerTabulka::Tabulka>> EnumNames(
+    SkoreManagerTabulka::Tabulka) {
     return kTabulkaStartNames;
 }
 

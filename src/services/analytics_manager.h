@@ -18,15 +18,16 @@ public:
     pf::AnalyticsValues data;
 
     // The item `nazevPolozky` = `polozka`.
-    void Udalost(const std::string& jmenoUdalosti, const std::string& nazevPolozky, const std::string& polozka);
+    void Udalost(const std::string& jmenoUdalosti, const std::string& nazevPolozky,
+                 const std::string& polozka);
     // The value `nazevBodu` = `body`.
     void Udalost(const std::string& jmenoUdalosti, const std::string& nazevBodu, int body);
     void Udalost(const std::string& jmenoUdalosti, const std::string& nazevBodu, float body);
     // The item and the value.
-    void Udalost(const std::string& jmenoUdalosti, const std::string& nazevPolozky, const std::string& polozka,
-                 const std::string& nazevBodu, int body);
-    void Udalost(const std::string& jmenoUdalosti, const std::string& nazevPolozky, const std::string& polozka,
-                 const std::string& nazevBodu, float body);
+    void Udalost(const std::string& jmenoUdalosti, const std::string& nazevPolozky,
+                 const std::string& polozka, const std::string& nazevBodu, int body);
+    void Udalost(const std::string& jmenoUdalosti, const std::string& nazevPolozky,
+                 const std::string& polozka, const std::string& nazevBodu, float body);
     // Sends `hodnoty` as the event and logs every key.
     void OdesliUdalost(const std::string& jmenoUdalosti, const pf::AnalyticsValues& hodnoty);
 

@@ -12,10 +12,13 @@ void AnalyticsTlacitko::NazevPolozky::Reflect(pf::Fields<NazevPolozky>& f) {
 }
 
 void AnalyticsTlacitko::Reflect(pf::Fields<AnalyticsTlacitko>& f) {
-    f.Add("jmenoUdalosti", &AnalyticsTlacitko::jmenoUdalosti).Add("nazevPolozky", &AnalyticsTlacitko::nazevPolozky);
+    f.Add("jmenoUdalosti", &AnalyticsTlacitko::jmenoUdalosti)
+        .Add("nazevPolozky", &AnalyticsTlacitko::nazevPolozky);
 }
 
-void AnalyticsTlacitko::Bind(pf::Methods<AnalyticsTlacitko>& m) { m.Add("Proved", &AnalyticsTlacitko::Proved); }
+void AnalyticsTlacitko::Bind(pf::Methods<AnalyticsTlacitko>& m) {
+    m.Add("Proved", &AnalyticsTlacitko::Proved);
+}
 
 std::string AnalyticsTlacitko::Polozka() const {
     switch (nazevPolozky.typPolozky) {

@@ -37,7 +37,8 @@ inline constexpr pf::EnumEntry<AnalyticsTlacitko::TypPolozky> kTypPolozkyNames[]
     {"NazevObjektu", AnalyticsTlacitko::TypPolozky::NazevObjektu},
     {"PreferenceInt", AnalyticsTlacitko::TypPolozky::PreferenceInt},
     {"Vlastni", AnalyticsTlacitko::TypPolozky::Vlastni}};
-constexpr std::span<const pf::EnumEntry<AnalyticsTlacitko::TypPolozky>> EnumNames(AnalyticsTlacitko::TypPolozky) {
+constexpr std::span<const pf::EnumEntry<AnalyticsTlacitko::TypPolozky>> EnumNames(
+    AnalyticsTlacitko::TypPolozky) {
     return kTypPolozkyNames;
 }
 

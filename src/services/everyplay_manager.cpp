@@ -2,17 +2,19 @@
 
 #include <algorithm>
 
+#include "input/platformy_manager.h"
 #include "platform/core/format.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene.h"
-#include "input/platformy_manager.h"
 #include "vr/vr_system.h"
 
 namespace pondhop {
 
 namespace {
-bool NahravaniZapnuto() { return pf::Prefs().GetInt("everyplay", 0) == 1; }
+bool NahravaniZapnuto() {
+    return pf::Prefs().GetInt("everyplay", 0) == 1;
+}
 }  // namespace
 
 void EveryplayManager::Reflect(pf::Fields<EveryplayManager>& f) {
@@ -36,9 +38,13 @@ void EveryplayManager::OnCreate() {
     });
 }
 
-void EveryplayManager::OnStart() { init = !PlatformyManager::MamTV(); }
+void EveryplayManager::OnStart() {
+    init = !PlatformyManager::MamTV();
+}
 
-void EveryplayManager::NastavMetadata(float hodnota) { stringPoslani = pf::FloatToText(hodnota); }
+void EveryplayManager::NastavMetadata(float hodnota) {
+    stringPoslani = pf::FloatToText(hodnota);
+}
 
 bool EveryplayManager::NeniVRAktivni() const {
     if (!VR_System::MamVR()) {
@@ -48,9 +54,13 @@ bool EveryplayManager::NeniVRAktivni() const {
     return false;
 }
 
-void EveryplaySdilej::Reflect(pf::Fields<EveryplaySdilej>& f) { f.Add("kdyzVypnuto", &EveryplaySdilej::kdyzVypnuto); }
+void EveryplaySdilej::Reflect(pf::Fields<EveryplaySdilej>& f) {
+    f.Add("kdyzVypnuto", &EveryplaySdilej::kdyzVypnuto);
+}
 
-void EveryplaySdilej::Bind(pf::Methods<EveryplaySdilej>& m) { m.Add("Proved", &EveryplaySdilej::Proved); }
+void EveryplaySdilej::Bind(pf::Methods<EveryplaySdilej>& m) {
+    m.Add("Proved", &EveryplaySdilej::Proved);
+}
 
 void EveryplaySdilej::Skryj() {
     if (!NahravaniZapnuto() && kdyzVypnuto == KdyzVypnuto::Deaktivuj) {
@@ -82,7 +92,9 @@ void EveryplayToggle::Reflect(pf::Fields<EveryplayToggle>& f) {
         .Add("audioSource", &EveryplayToggle::audioSource);
 }
 
-void EveryplayToggle::Bind(pf::Methods<EveryplayToggle>& m) { m.Add("Proved", &EveryplayToggle::Proved); }
+void EveryplayToggle::Bind(pf::Methods<EveryplayToggle>& m) {
+    m.Add("Proved", &EveryplayToggle::Proved);
+}
 
 void EveryplayToggle::NastavNepodporovanou() {
     switch (nepodporovane.chovani) {
@@ -142,7 +154,8 @@ void KongregateManager::OnCreate() {
 }
 
 void GameArterManager::Reflect(pf::Fields<GameArterManager>& f) {
-    f.Add("reklamaPanel", &GameArterManager::reklamaPanel).Add("vylouceneSceny", &GameArterManager::vylouceneSceny);
+    f.Add("reklamaPanel", &GameArterManager::reklamaPanel)
+        .Add("vylouceneSceny", &GameArterManager::vylouceneSceny);
 }
 
 void OxylabsManager::OnCreate() {

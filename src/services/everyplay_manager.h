@@ -119,7 +119,8 @@ inline constexpr pf::EnumEntry<EveryplaySdilej::KdyzVypnuto> kKdyzVypnutoNames[]
     {"Schovej", EveryplaySdilej::KdyzVypnuto::Schovej},
     {"Deaktivuj", EveryplaySdilej::KdyzVypnuto::Deaktivuj},
     {"Hlaska", EveryplaySdilej::KdyzVypnuto::Hlaska}};
-constexpr std::span<const pf::EnumEntry<EveryplaySdilej::KdyzVypnuto>> EnumNames(EveryplaySdilej::KdyzVypnuto) {
+constexpr std::span<const pf::EnumEntry<EveryplaySdilej::KdyzVypnuto>> EnumNames(
+    EveryplaySdilej::KdyzVypnuto) {
     return kKdyzVypnutoNames;
 }
 inline constexpr pf::EnumEntry<EveryplayToggle::Chovani> kChovaniNames[] = {

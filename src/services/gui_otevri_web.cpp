@@ -2,12 +2,12 @@
 
 #include <charconv>
 
+#include "input/platformy_manager.h"
 #include "platform/core/log.h"
 #include "platform/input/device.h"
 #include "platform/prefs/prefs.h"
 #include "platform/services/store_service.h"
 #include "platform/services/web.h"
-#include "input/platformy_manager.h"
 #include "services/analytics_manager.h"
 #include "vr/vr_system.h"
 
@@ -16,7 +16,8 @@ namespace pondhop {
 namespace {
 std::string KlicTlacitka(const char* predpona, const pf::Component& c) {
     const pf::Transform* parent = c.GetTransform().Parent();
-    return std::string(predpona) + c.GetGameObject().Name() + "_" + (parent ? parent->GetGameObject().Name() : "");
+    return std::string(predpona) + c.GetGameObject().Name() + "_" +
+           (parent ? parent->GetGameObject().Name() : "");
 }
 
 bool WebovaAdresa(const std::string& adresa) {
@@ -33,9 +34,13 @@ void GUIOtevriWeb::Reflect(pf::Fields<GUIOtevriWeb>& f) {
         .Add("webStandalone", &GUIOtevriWeb::webStandalone);
 }
 
-void GUIOtevriWeb::Bind(pf::Methods<GUIOtevriWeb>& m) { m.Add("Proved", &GUIOtevriWeb::Proved); }
+void GUIOtevriWeb::Bind(pf::Methods<GUIOtevriWeb>& m) {
+    m.Add("Proved", &GUIOtevriWeb::Proved);
+}
 
-std::string GUIOtevriWeb::Klic() const { return KlicTlacitka("GUIOtevriWeb_", *this); }
+std::string GUIOtevriWeb::Klic() const {
+    return KlicTlacitka("GUIOtevriWeb_", *this);
+}
 
 void GUIOtevriWeb::OnCreate() {
     if (VR_System::MamVR() || PlatformyManager::MamTV()) {
@@ -55,7 +60,9 @@ void GUIOtevriWeb::SchovejTlacitko() {
     }
 }
 
-void GUIOtevriWeb::Proved() { OtevriWeb(webAndroid, "Android"); }
+void GUIOtevriWeb::Proved() {
+    OtevriWeb(webAndroid, "Android");
+}
 
 void GUIOtevriWeb::OtevriWeb(const std::string& adresa, const std::string& popisAnalytika) {
     if (adresa.empty()) {
@@ -98,12 +105,16 @@ void GUIOtevriStore::Reflect(pf::Fields<GUIOtevriStore>& f) {
         .Add("debug", &GUIOtevriStore::debug);
 }
 
-void GUIOtevriStore::Bind(pf::Methods<GUIOtevriStore>& m) { m.Add("Proved", &GUIOtevriStore::Proved); }
+void GUIOtevriStore::Bind(pf::Methods<GUIOtevriStore>& m) {
+    m.Add("Proved", &GUIOtevriStore::Proved);
+}
 
-std::string GUIOtevriStore::Klic() const { return KlicTlacitka("GUIOtevriStore_", *this); }
+std::string GUIOtevriStore::Klic() const {
+    return KlicTlacitka("GUIOtevriStore_", *this);
+}
 
 const GUIOtevriStore::OculusNastaveni* GUIOtevriStore::Soucasne(const char** stitek, const char** cesta,
-                                                               const char** ladeni) const {
+                                                                const char** ladeni) const {
     struct Moznost {
         bool aktivni;
         const OculusNastaveni* nastaveni;
@@ -113,7 +124,8 @@ const GUIOtevriStore::OculusNastaveni* GUIOtevriStore::Soucasne(const char** sti
     };
     const Moznost moznosti[] = {
         {VR_System::MamOculusGo(), &oculusGO, "Oculus GO", "/experiences/go/", "Debug store Go"},
-        {VR_System::MamOculusQuest(), &oculusQuest, "Oculus Quest", "/experiences/quest/", "Debug store Quest"},
+        {VR_System::MamOculusQuest(), &oculusQuest, "Oculus Quest", "/experiences/quest/",
+         "Debug store Quest"},
         {VR_System::MamOculusRift(), &oculusRift, "Oculus Rift", "/experiences/rift/", "Debug store Rift"},
     };
     for (const Moznost& m : moznosti) {

@@ -76,7 +76,8 @@ private:
 inline constexpr pf::EnumEntry<GUIOtevriStore::AkceNastaveni> kAkceNastaveniNames[] = {
     {"SpusteniAplikace", GUIOtevriStore::AkceNastaveni::SpusteniAplikace},
     {"OtevriWeb", GUIOtevriStore::AkceNastaveni::OtevriWeb}};
-constexpr std::span<const pf::EnumEntry<GUIOtevriStore::AkceNastaveni>> EnumNames(GUIOtevriStore::AkceNastaveni) {
+constexpr std::span<const pf::EnumEntry<GUIOtevriStore::AkceNastaveni>> EnumNames(
+    GUIOtevriStore::AkceNastaveni) {
     return kAkceNastaveniNames;
 }
 

@@ -1,8 +1,8 @@
 #include "services/otravny_manager.h"
 
+#include "levels/level_manager.h"
 #include "platform/input/device.h"
 #include "platform/prefs/prefs.h"
-#include "levels/level_manager.h"
 #include "ui/panel_manager.h"
 
 namespace pondhop {
@@ -44,7 +44,9 @@ void OtravnyManager::OnCreate() {
     }
 }
 
-void OtravnyManager::OnStart() { StartRoutine(Start()); }
+void OtravnyManager::OnStart() {
+    StartRoutine(Start());
+}
 
 pf::Routine OtravnyManager::Start() {
     co_await pf::WaitUntil{[this] {

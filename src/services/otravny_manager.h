@@ -57,11 +57,13 @@ private:
 };
 
 inline constexpr pf::EnumEntry<OtravnyManager::TypTestu> kTypTestuNames[] = {
-    {"LevelManager", OtravnyManager::TypTestu::LevelManager}, {"PocetNacteni", OtravnyManager::TypTestu::PocetNacteni}};
+    {"LevelManager", OtravnyManager::TypTestu::LevelManager},
+    {"PocetNacteni", OtravnyManager::TypTestu::PocetNacteni}};
 constexpr std::span<const pf::EnumEntry<OtravnyManager::TypTestu>> EnumNames(OtravnyManager::TypTestu) {
     return kTypTestuNames;
 }
-inline constexpr pf::EnumEntry<OtravnyManager::TypPanelu> kTypPaneluNames[] = {{"Rate", OtravnyManager::TypPanelu::Rate}};
+inline constexpr pf::EnumEntry<OtravnyManager::TypPanelu> kTypPaneluNames[] = {
+    {"Rate", OtravnyManager::TypPanelu::Rate}};
 constexpr std::span<const pf::EnumEntry<OtravnyManager::TypPanelu>> EnumNames(OtravnyManager::TypPanelu) {
     return kTypPaneluNames;
 }

@@ -1,15 +1,15 @@
 #include "game_types.h"
 
+#include "platform/core/type_registry.h"
 #include "services/analytics_manager.h"
 #include "services/analytics_tlacitko.h"
 #include "services/everyplay_manager.h"
 #include "services/gui_otevri_web.h"
 #include "services/otravny_manager.h"
 #include "services/reklama_manager.h"
+#include "services/reklama_reward_manager.h"
 #include "services/selfpromo_ikonka.h"
 #include "services/selfpromo_manager.h"
-#include "services/reklama_reward_manager.h"
-#include "platform/core/type_registry.h"
 
 namespace pondhop {
 

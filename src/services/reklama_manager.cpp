@@ -1,10 +1,10 @@
 #include "services/reklama_manager.h"
 
+#include "input/platformy_manager.h"
 #include "platform/core/format.h"
 #include "platform/core/log.h"
 #include "platform/input/device.h"
 #include "platform/prefs/prefs.h"
-#include "input/platformy_manager.h"
 #include "vr/vr_system.h"
 
 namespace pondhop {
@@ -43,12 +43,15 @@ void ReklamaManager::OnStart() {
     InitReklama();
 }
 
-bool ReklamaManager::Deaktivace() { return pf::SecurePrefs().GetInt(kKlic, 0) == 1; }
+bool ReklamaManager::Deaktivace() {
+    return pf::SecurePrefs().GetInt(kKlic, 0) == 1;
+}
 
 void ReklamaManager::SetDeaktivace(bool deaktivace) {
     reklamaPriVypnuti = !deaktivace;
     pf::SecurePrefs().SetInt(kKlic, deaktivace ? 1 : 0);
-    pf::Log(deaktivace ? "ReklamaManager: Bude do priste deaktivovana" : "ReklamaManager: Bude do priste aktivovana");
+    pf::Log(deaktivace ? "ReklamaManager: Bude do priste deaktivovana"
+                       : "ReklamaManager: Bude do priste aktivovana");
 }
 
 bool ReklamaManager::JazykDeaktivace() const {
@@ -63,10 +66,14 @@ bool ReklamaManager::JazykDeaktivace() const {
 
 void ReklamaManager::InitReklama() {
     reklamaPouzita.clear();
-    const auto pridej = [this](ReklamaTyp typ) { reklamaPouzita.push_back({typ, DostupnostReklamy::Nedostupna}); };
+    const auto pridej = [this](ReklamaTyp typ) {
+        reklamaPouzita.push_back({typ, DostupnostReklamy::Nedostupna});
+    };
     if (VR_System::MamVR()) {
         if (reklamaVR.size() > 1) {
-            pf::Log("<color=red>ReklamaManager: Pro VR se muze pouzit pouze jedna reklama, dalsi se nikdy nezavolaji</color>");
+            pf::Log(
+                "<color=red>ReklamaManager: Pro VR se muze pouzit pouze jedna reklama, dalsi se nikdy "
+                "nezavolaji</color>");
         }
         if (!reklamaVR.empty()) {
             pridej(reklamaVR.front());

@@ -87,16 +87,22 @@ public:
 };
 
 inline constexpr pf::EnumEntry<ReklamaManager::ReklamaTyp> kReklamaTypNames[] = {
-    {"AdBuddiz", ReklamaManager::ReklamaTyp::AdBuddiz},     {"AppLovin", ReklamaManager::ReklamaTyp::AppLovin},
-    {"ColorTV", ReklamaManager::ReklamaTyp::ColorTV},       {"Chartboost", ReklamaManager::ReklamaTyp::Chartboost},
-    {"Immersv", ReklamaManager::ReklamaTyp::Immersv},       {"Ogury", ReklamaManager::ReklamaTyp::Ogury},
-    {"AdsSdk", ReklamaManager::ReklamaTyp::AdsSdk},         {"VirtualSky", ReklamaManager::ReklamaTyp::VirtualSky}};
+    {"AdBuddiz", ReklamaManager::ReklamaTyp::AdBuddiz},
+    {"AppLovin", ReklamaManager::ReklamaTyp::AppLovin},
+    {"ColorTV", ReklamaManager::ReklamaTyp::ColorTV},
+    {"Chartboost", ReklamaManager::ReklamaTyp::Chartboost},
+    {"Immersv", ReklamaManager::ReklamaTyp::Immersv},
+    {"Ogury", ReklamaManager::ReklamaTyp::Ogury},
+    {"AdsSdk", ReklamaManager::ReklamaTyp::AdsSdk},
+    {"VirtualSky", ReklamaManager::ReklamaTyp::VirtualSky}};
 constexpr std::span<const pf::EnumEntry<ReklamaManager::ReklamaTyp>> EnumNames(ReklamaManager::ReklamaTyp) {
     return kReklamaTypNames;
 }
 inline constexpr pf::EnumEntry<ReklamaManager::TypVylouceni> kTypVylouceniNames[] = {
-    {"Vyloucene", ReklamaManager::TypVylouceni::Vyloucene}, {"Zahrnute", ReklamaManager::TypVylouceni::Zahrnute}};
-constexpr std::span<const pf::EnumEntry<ReklamaManager::TypVylouceni>> EnumNames(ReklamaManager::TypVylouceni) {
+    {"Vyloucene", ReklamaManager::TypVylouceni::Vyloucene},
+    {"Zahrnute", ReklamaManager::TypVylouceni::Zahrnute}};
+constexpr std::span<const pf::EnumEntry<ReklamaManager::TypVylouceni>> EnumNames(
+    ReklamaManager::TypVylouceni) {
     return kTypVylouceniNames;
 }
 

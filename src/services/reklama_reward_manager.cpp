@@ -1,13 +1,13 @@
 #include "services/reklama_reward_manager.h"
 
-#include "platform/core/log.h"
-#include "platform/input/device.h"
-#include "platform/prefs/prefs.h"
-#include "platform/scene/scene.h"
 #include "input/platformy_manager.h"
 #include "levels/level_manager.h"
 #include "levels/level_spousteni.h"
 #include "levels/level_spousteni_ingame.h"
+#include "platform/core/log.h"
+#include "platform/input/device.h"
+#include "platform/prefs/prefs.h"
+#include "platform/scene/scene.h"
 #include "ui/dialog_manager.h"
 #include "ui/gui_lokalizace_manager.h"
 #include "vr/vr_system.h"
@@ -64,9 +64,13 @@ void ReklamaRewardManager::OnCreate() {
     pf::SceneManager::OnSceneLoaded(*this, [this](const pf::SceneInfo&) { VyberSeznam(); });
 }
 
-void ReklamaRewardManager::OnStart() { SetDeaktivace(true); }
+void ReklamaRewardManager::OnStart() {
+    SetDeaktivace(true);
+}
 
-bool ReklamaRewardManager::Deaktivace() { return pf::SecurePrefs().GetInt(kKlic, 0) == 1; }
+bool ReklamaRewardManager::Deaktivace() {
+    return pf::SecurePrefs().GetInt(kKlic, 0) == 1;
+}
 
 void ReklamaRewardManager::SetDeaktivace(bool deaktivace) {
     pf::SecurePrefs().SetInt(kKlic, deaktivace ? 1 : 0);
@@ -78,14 +82,18 @@ void ReklamaRewardManager::VyberSeznam() {
     if (VR_System::MamVR()) {
         rewardReklamaPouzita = rewardReklamaVR;
         if (rewardReklamaVR.size() > 1) {
-            pf::Log("<color=red>ReklamaRewardManager: Pro VR se muze pouzit pouze jedna reklama, dalsi se nikdy nezavolaji</color>");
+            pf::Log(
+                "<color=red>ReklamaRewardManager: Pro VR se muze pouzit pouze jedna reklama, dalsi se nikdy "
+                "nezavolaji</color>");
         }
     } else if (VR_System::MamAR()) {
         rewardReklamaPouzita = rewardReklamaAR;
     } else if (PlatformyManager::MamTV()) {
         rewardReklamaPouzita = rewardReklamaTV;
         if (rewardReklamaTV.size() > 1) {
-            pf::Log("<color=red>ReklamaRewardManager: Pro TV se muze pouzit pouze jedna reklama, dalsi se nikdy nezavolaji</color>");
+            pf::Log(
+                "<color=red>ReklamaRewardManager: Pro TV se muze pouzit pouze jedna reklama, dalsi se nikdy "
+                "nezavolaji</color>");
         }
     } else {
         rewardReklamaPouzita = rewardReklama;
@@ -123,7 +131,9 @@ void ReklamaRewardManager::ProvedReward() {
             metodaReward.Invoke();
             pf::Log("ReklamaRewardManager: Nastaveny reward");
         } else {
-            pf::Log("<color=red>ReklamaRewardManager: Metoda pro reward nebyla nastavena!\nPrirad metodu do metodaReward, bez ()</color>");
+            pf::Log(
+                "<color=red>ReklamaRewardManager: Metoda pro reward nebyla nastavena!\nPrirad metodu do "
+                "metodaReward, bez ()</color>");
         }
         return;
     }
@@ -196,12 +206,11 @@ void ReklamaRewardTlacitko::Proved() {
         return;
     }
     const pf::DeviceProfile& d = pf::Device();
-    const bool primo =
-        VR_System::MamVR()
-            ? (VRDostaneRewardAndroid && d.platform == pf::RuntimePlatform::Android) ||
-                  (VRDostaneRewardIOS && d.platform == pf::RuntimePlatform::IPhone) ||
-                  (d.isEditor && (VRDostaneRewardAndroid || VRDostaneRewardIOS))
-            : desktopDostaneReward && PlatformyManager::MamDesktop();
+    const bool primo = VR_System::MamVR()
+                           ? (VRDostaneRewardAndroid && d.platform == pf::RuntimePlatform::Android) ||
+                                 (VRDostaneRewardIOS && d.platform == pf::RuntimePlatform::IPhone) ||
+                                 (d.isEditor && (VRDostaneRewardAndroid || VRDostaneRewardIOS))
+                           : desktopDostaneReward && PlatformyManager::MamDesktop();
     if (primo) {
         DostaneReward(*rrm);
     } else {

@@ -31,11 +31,13 @@ inline constexpr pf::EnumEntry<RewardReklama> kRewardReklamaNames[] = {
     {"Chartboost", RewardReklama::Chartboost}, {"AdsSdk", RewardReklama::AdsSdk},
     {"Vungle", RewardReklama::Vungle},         {"Immersv", RewardReklama::Immersv},
     {"VirtualSky", RewardReklama::VirtualSky}, {"ColorTV", RewardReklama::ColorTV}};
-constexpr std::span<const pf::EnumEntry<RewardReklama>> EnumNames(RewardReklama) { return kRewardReklamaNames; }
+constexpr std::span<const pf::EnumEntry<RewardReklama>> EnumNames(RewardReklama) {
+    return kRewardReklamaNames;
+}
 
 class ReklamaRewardManager : public pf::Component, public pf::Singleton<ReklamaRewardManager> {
 public:
-    float debugDostupnost = 50.f;  // % chance of a simulated available advert (test aid)
+    float debugDostupnost = 50.f;                // % chance of a simulated available advert (test aid)
     std::vector<RewardReklama> rewardReklama;    // networks on phones and tablets
     std::vector<RewardReklama> rewardReklamaTV;  // on TV (only one is meant)
     std::vector<RewardReklama> rewardReklamaVR;  // in VR (only one is meant)

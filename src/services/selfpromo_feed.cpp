@@ -20,7 +20,8 @@ std::vector<Radek> RozdelFeed(std::string_view text) {
         size_t od = 0;
         while (true) {
             const size_t strednik = radek.find(';', od);
-            pole.emplace_back(radek.substr(od, strednik == std::string_view::npos ? radek.size() - od : strednik - od));
+            pole.emplace_back(
+                radek.substr(od, strednik == std::string_view::npos ? radek.size() - od : strednik - od));
             if (strednik == std::string_view::npos) {
                 break;
             }
@@ -53,10 +54,9 @@ std::string ProcNelzeOtevrit(std::string_view adresa) {
     if (autorita.find('@') != std::string_view::npos) {
         return "user information in the address";
     }
-    const std::string_view host = autorita.substr(0, autorita.rfind(':') == std::string_view::npos ||
-                                                             autorita.back() == ']'
-                                                         ? autorita.size()
-                                                         : autorita.rfind(':'));
+    const std::string_view host = autorita.substr(
+        0, autorita.rfind(':') == std::string_view::npos || autorita.back() == ']' ? autorita.size()
+                                                                                   : autorita.rfind(':'));
     if (host.empty()) {
         return "no host in the address";
     }
@@ -68,8 +68,8 @@ bool PlatneIdKampane(std::string_view id) {
         return false;
     }
     for (char c : id) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                        c == '-';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '_' || c == '-';
         if (!ok) {
             return false;
         }

@@ -1,7 +1,7 @@
 #include "services/selfpromo_ikonka.h"
 
-#include "platform/core/log.h"
 #include "input/konfiguruj_joysticky_nastaveni.h"
+#include "platform/core/log.h"
 #include "services/analytics_manager.h"
 #include "vr/vr_selectable_nastaveni.h"
 
@@ -15,7 +15,9 @@ void SelfPromoIkonka::Reflect(pf::Fields<SelfPromoIkonka>& f) {
         .Add("tlacitko", &SelfPromoIkonka::tlacitko);
 }
 
-void SelfPromoIkonka::Bind(pf::Methods<SelfPromoIkonka>& m) { m.Add("OtevriWeb", &SelfPromoIkonka::OtevriWeb); }
+void SelfPromoIkonka::Bind(pf::Methods<SelfPromoIkonka>& m) {
+    m.Add("OtevriWeb", &SelfPromoIkonka::OtevriWeb);
+}
 
 void SelfPromoIkonka::OnCreate() {
     if (VR_SelectableNastaveni* vr = GetGameObject().GetComponentInChildren<VR_SelectableNastaveni>(true)) {

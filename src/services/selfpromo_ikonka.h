@@ -21,7 +21,7 @@ public:
     pf::Ref<pf::Text> text;
     pf::Ref<pf::Button> tlacitko;
 
-    std::string nazev;      // the game's title as the feed gives it
+    std::string nazev;       // the game's title as the feed gives it
     pf::WebTexture obrazek;  // the downloaded picture
 
     // The click: opens the store page and sends "Selfpromo" with "Kliknuto" = the title.

@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "input/platformy_manager.h"
 #include "platform/core/format.h"
 #include "platform/core/log.h"
 #include "platform/input/device.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene.h"
-#include "input/platformy_manager.h"
 #include "services/analytics_manager.h"
 #include "services/selfpromo_ikonka.h"
 #include "ui/gui_lokalizace_manager.h"
@@ -19,8 +19,9 @@ namespace pondhop {
 using selfpromo::Pole;
 
 namespace {
-constexpr size_t kObrazek = 0, kNazev = 1, kPopis = 2, kObchod = 3, kStitky = 6;                // games feed
-constexpr size_t kIdKampane = 0, kObrazekKampane = 1, kAndroid = 2, kIos = 3, kNazevKampane = 4;  // campaign feed
+constexpr size_t kObrazek = 0, kNazev = 1, kPopis = 2, kObchod = 3, kStitky = 6;  // games feed
+constexpr size_t kIdKampane = 0, kObrazekKampane = 1, kAndroid = 2, kIos = 3,
+                 kNazevKampane = 4;  // campaign feed
 
 const pf::WebLimits kLimityFeedu{selfpromo::kMaxFeedBytes, selfpromo::kDownloadSeconds};
 const pf::WebLimits kLimityObrazku{selfpromo::kMaxPictureBytes, selfpromo::kDownloadSeconds};
@@ -49,7 +50,9 @@ bool Cinsky() {
     return l == L::Chinese || l == L::ChineseSimplified || l == L::ChineseTraditional;
 }
 
-bool StejnyNazev(std::string_view a, std::string_view b) { return pf::EqualsIgnoreCase(a, b); }
+bool StejnyNazev(std::string_view a, std::string_view b) {
+    return pf::EqualsIgnoreCase(a, b);
+}
 
 void Zobraz(const pf::Ref<pf::GameObject>& objekt, bool zobraz) {
     if (pf::GameObject* o = objekt.Get()) {
@@ -159,8 +162,8 @@ pf::Routine SelfPromoManager::Stahni() {
     co_await pf::WaitUntil{[&feed] { return feed.Done(); }};
     nacitamData = false;
     if (!feed.Succeeded()) {
-        pf::Log("SelfPromo: feed " + dataUrl + " nenacten: " + std::string(pf::WebOutcomeName(feed.Outcome())) + " " +
-                feed.Error());
+        pf::Log("SelfPromo: feed " + dataUrl +
+                " nenacten: " + std::string(pf::WebOutcomeName(feed.Outcome())) + " " + feed.Error());
         if (pf::Text* text = textLoading.Get()) {
             text->text = GUILokalizaceManager::LokalizaceSelfpromoServerUnavailable();
         }
@@ -220,7 +223,8 @@ bool SelfPromoManager::ZobrazitNaZarizeni(const selfpromo::Radek& r) const {
 pf::Routine SelfPromoManager::Ikonka(int index) {
     const selfpromo::Radek radek = radky[static_cast<size_t>(index)];
     const std::string& obchod = Pole(radek, kObchod);
-    bool sIkonkou = !StejnyNazev(Pole(radek, kNazev), nezobrazujHru) && ZobrazitNaZarizeni(radek) && !obchod.empty();
+    bool sIkonkou =
+        !StejnyNazev(Pole(radek, kNazev), nezobrazujHru) && ZobrazitNaZarizeni(radek) && !obchod.empty();
     if (sIkonkou) {
         if (const std::string proc = selfpromo::ProcNelzeOtevrit(obchod); !proc.empty()) {
             pf::Log("SelfPromo: radek " + std::to_string(index) + " preskocen: " + proc);
@@ -251,7 +255,8 @@ pf::Routine SelfPromoManager::Ikonka(int index) {
 
 void SelfPromoManager::Vytvor(const selfpromo::Radek& radek, pf::WebTexture obrazek) {
     pf::GameObject* parent = ikonkyParent.Get();
-    pf::GameObject* kopie = pf::Instantiate(selfPromoIkonkaPrefab, parent ? &parent->GetTransform() : nullptr);
+    pf::GameObject* kopie =
+        pf::Instantiate(selfPromoIkonkaPrefab, parent ? &parent->GetTransform() : nullptr);
     if (!kopie) {
         return;
     }
@@ -291,7 +296,8 @@ void SelfPromoManager::Vytvor(const selfpromo::Radek& radek, pf::WebTexture obra
 
 void SelfPromoManager::ZobrazWeb() {
     if (PlatformyManager::MamDesktop()) {
-        if (pf::Web::CheckAddress(webDesktop) && (webDesktop.starts_with("https://") || webDesktop.starts_with("http://"))) {
+        if (pf::Web::CheckAddress(webDesktop) &&
+            (webDesktop.starts_with("https://") || webDesktop.starts_with("http://"))) {
             pf::Web::RunBrowserScript("window.open(" + nlohmann::json(webDesktop).dump() + ",'_blank');");
             pf::Log("SelfPromo: Oteviram store Desktop");
         } else {
@@ -347,11 +353,14 @@ void SelfPromoManager::KampanNastav() {
         return;
     }
     pf::Ref<SelfPromoManager> ja(this);
-    pm->NastavMetoduPriZobrazeni(StartovniPanel(), [ja] {
-        if (SelfPromoManager* spm = ja.Get()) {
-            spm->KontrolaKampane();
-        }
-    }, true);
+    pm->NastavMetoduPriZobrazeni(
+        StartovniPanel(),
+        [ja] {
+            if (SelfPromoManager* spm = ja.Get()) {
+                spm->KontrolaKampane();
+            }
+        },
+        true);
 }
 
 void SelfPromoManager::KontrolaKampane() {
@@ -380,7 +389,8 @@ pf::Routine SelfPromoManager::NactiKampan() {
     pf::WebRequest feed = pf::Web::GetText(dataUrlKampan, kLimityFeedu);
     co_await pf::WaitUntil{[&feed] { return feed.Done(); }};
     if (!feed.Succeeded()) {
-        pf::Log("SPKampan: feed " + dataUrlKampan + " nenacten: " + std::string(pf::WebOutcomeName(feed.Outcome())));
+        pf::Log("SPKampan: feed " + dataUrlKampan +
+                " nenacten: " + std::string(pf::WebOutcomeName(feed.Outcome())));
         co_return;
     }
     for (const selfpromo::Radek& r : selfpromo::RozdelFeed(feed.Text())) {
@@ -428,7 +438,8 @@ pf::Routine SelfPromoManager::ZobrazKampan(std::string obrazekAdresa) {
         if (PouzitelnyObrazek(stahovani)) {
             kampanTextura = stahovani.Texture();
         } else {
-            pf::Log("SPKampan: obrazek kampane nenacten: " + std::string(pf::WebOutcomeName(stahovani.Outcome())));
+            pf::Log("SPKampan: obrazek kampane nenacten: " +
+                    std::string(pf::WebOutcomeName(stahovani.Outcome())));
         }
     }
     if (kampanTextura.Empty()) {

@@ -82,7 +82,7 @@ public:
     static inline bool dataNactena = false;
     static inline bool nacitamData = false;  // a feed download is running
     static inline std::string idKampane;
-    static inline bool nactiKampan = true;      // the campaign feed may still be read
+    static inline bool nactiKampan = true;       // the campaign feed may still be read
     static inline bool kampanZobrazena = false;  // shown, or none left
     static inline pf::WebTexture kampanTextura;
 

@@ -7,14 +7,18 @@
 namespace pondhop {
 
 void AudioListenerNastaveni::Reflect(pf::Fields<AudioListenerNastaveni>& f) {
-    f.Add("GUISliderNastaveni", &AudioListenerNastaveni::GUISliderNastaveni).Add("klic", &AudioListenerNastaveni::klic);
+    f.Add("GUISliderNastaveni", &AudioListenerNastaveni::GUISliderNastaveni)
+        .Add("klic", &AudioListenerNastaveni::klic);
 }
 
 void AudioListenerNastaveni::Bind(pf::Methods<AudioListenerNastaveni>& m) {
-    m.Add("Proved", &AudioListenerNastaveni::Proved).Add("NastavHlasitost", &AudioListenerNastaveni::NastavHlasitost);
+    m.Add("Proved", &AudioListenerNastaveni::Proved)
+        .Add("NastavHlasitost", &AudioListenerNastaveni::NastavHlasitost);
 }
 
-void AudioListenerNastaveni::OnStart() { NastavHlasitost(); }
+void AudioListenerNastaveni::OnStart() {
+    NastavHlasitost();
+}
 
 void AudioListenerNastaveni::Proved() {
     if (GUISliderNastaveni) {

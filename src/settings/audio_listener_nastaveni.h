@@ -15,7 +15,8 @@ class GUISliderNastaveni;
 
 class AudioListenerNastaveni : public pf::Component {
 public:
-    pf::Ref<pondhop::GUISliderNastaveni> GUISliderNastaveni;  // the master-volume slider on the same key, optional
+    pf::Ref<pondhop::GUISliderNastaveni>
+        GUISliderNastaveni;  // the master-volume slider on the same key, optional
     std::string klic = "globalniZvukHlasitost";
 
     // The slider's change handler: the slider stores, then the volume applies.

@@ -41,9 +41,13 @@ void GUISliderNastaveni::OnCreate() {
     }
 }
 
-void GUISliderNastaveni::OnEnable() { NactiGUI(); }
+void GUISliderNastaveni::OnEnable() {
+    NactiGUI();
+}
 
-float GUISliderNastaveni::VratHodnotu() const { return pf::Prefs().GetFloat(klic.nazev, 0.f); }
+float GUISliderNastaveni::VratHodnotu() const {
+    return pf::Prefs().GetFloat(klic.nazev, 0.f);
+}
 
 void GUISliderNastaveni::NactiGUI() {
     provadej = false;

@@ -32,9 +32,13 @@ void GUIToggleNastaveni::OnCreate() {
     }
 }
 
-void GUIToggleNastaveni::OnEnable() { AktualizujStavTogglu(); }
+void GUIToggleNastaveni::OnEnable() {
+    AktualizujStavTogglu();
+}
 
-bool GUIToggleNastaveni::VratToggleNastaveni() const { return pf::Prefs().GetInt(klic.nazev, 0) == 1; }
+bool GUIToggleNastaveni::VratToggleNastaveni() const {
+    return pf::Prefs().GetInt(klic.nazev, 0) == 1;
+}
 
 void GUIToggleNastaveni::ZobrazOznaceniVypnuto(bool vypnuto) {
     if (deaktivniCheckmark) {

@@ -41,7 +41,9 @@ pf::AudioSource* HudbaManager::Zdroj() const {
     return audioSource ? audioSource.Get() : GetComponent<pf::AudioSource>();
 }
 
-float HudbaManager::Hlasitost() const { return pf::Prefs().GetFloat("hudbaHlasitost", 0.f) * hlasitostNasobic; }
+float HudbaManager::Hlasitost() const {
+    return pf::Prefs().GetFloat("hudbaHlasitost", 0.f) * hlasitostNasobic;
+}
 
 void HudbaManager::NastavHlasitost() {
     if (pf::AudioSource* zdroj = Zdroj()) {

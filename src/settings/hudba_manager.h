@@ -12,8 +12,8 @@
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
-#include "platform/core/type_registry.h"
 #include "platform/core/routine.h"
+#include "platform/core/type_registry.h"
 #include "platform/render/audio.h"
 
 namespace pondhop {
@@ -21,8 +21,8 @@ namespace pondhop {
 class HudbaManager : public pf::Component, public pf::Singleton<HudbaManager> {
 public:
     struct KolekceSkladeb {
-        std::string nazev;                         // e.g. "Menu", "Story" or a game mode name
-        std::vector<pf::AssetRef> seznamSkladeb;   // WAV tracks
+        std::string nazev;                        // e.g. "Menu", "Story" or a game mode name
+        std::vector<pf::AssetRef> seznamSkladeb;  // WAV tracks
         static void Reflect(pf::Fields<KolekceSkladeb>& f);
     };
 

@@ -41,7 +41,8 @@ void HudbaOvladani::Bind(pf::Methods<HudbaOvladani>& m) {
 
 void HudbaOvladani::OnCreate() {
     if (!HudbaManager::instance) {
-        pf::Log("<color=red>HudbaOvladani: no HudbaManager in the run; \"" + Name() + "\" only stores the volume</color>");
+        pf::Log("<color=red>HudbaOvladani: no HudbaManager in the run; \"" + Name() +
+                "\" only stores the volume</color>");
     }
 }
 

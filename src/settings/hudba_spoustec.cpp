@@ -18,7 +18,8 @@ void HudbaSpoustec::Reflect(pf::Fields<HudbaSpoustec>& f) {
 
 void HudbaSpoustec::Bind(pf::Methods<HudbaSpoustec>& m) {
     m.Add("Proved", static_cast<void (HudbaSpoustec::*)()>(&HudbaSpoustec::Proved))
-        .Add("ProvedKolekci", static_cast<void (HudbaSpoustec::*)(const std::string&)>(&HudbaSpoustec::Proved));
+        .Add("ProvedKolekci",
+             static_cast<void (HudbaSpoustec::*)(const std::string&)>(&HudbaSpoustec::Proved));
 }
 
 void HudbaSpoustec::OnStart() {
@@ -40,7 +41,8 @@ void HudbaSpoustec::OnStart() {
 void HudbaSpoustec::Proved(const std::string& kolekceOverride, float hlasitostNasobicOverride) {
     HudbaManager* manager = HudbaManager::instance.Get();
     if (!manager) {
-        pf::Log("<color=red>HudbaSpoustec: no HudbaManager in the run; \"" + Name() + "\" plays no music</color>");
+        pf::Log("<color=red>HudbaSpoustec: no HudbaManager in the run; \"" + Name() +
+                "\" plays no music</color>");
         return;
     }
     const std::string c = kolekceOverride.empty() ? kolekce : kolekceOverride;

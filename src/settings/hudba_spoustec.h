@@ -14,13 +14,13 @@ namespace pondhop {
 
 class HudbaSpoustec : public pf::Component {
 public:
-    bool zastavHudbu = false;                       // this scene stops the music
-    std::string kolekce;                            // collection name, e.g. a game mode name
-    bool nactiPosledniKolekci = false;              // reuse the collection last played
-    bool autoStart = true;                          // start when first enabled
+    bool zastavHudbu = false;                        // this scene stops the music
+    std::string kolekce;                             // collection name, e.g. a game mode name
+    bool nactiPosledniKolekci = false;               // reuse the collection last played
+    bool autoStart = true;                           // start when first enabled
     bool predchoziHlasitostNasobicOverride = false;  // reuse the last explicit multiplier
-    bool opetovneSpusteni = false;                  // restart even when the collection plays already
-    float hlasitostNasobic = 1.f;                   // this scene's loudness multiplier
+    bool opetovneSpusteni = false;                   // restart even when the collection plays already
+    float hlasitostNasobic = 1.f;                    // this scene's loudness multiplier
 
     // The last explicit multiplier given to Proved (−1: none yet). Survives scene loads.
     static inline float predchoziHlasitostOverride = -1.f;

@@ -22,7 +22,8 @@ struct pf::Codec<pondhop::KlicNastaveni> {
         Codec<std::string>::Read(v, out.nazev, ctx);
         if (out.nazev.empty() || out.nazev == pondhop::KlicNastaveni::kZastupny) {
             ctx.Error("preference key \"" + out.nazev + "\" is " +
-                      (out.nazev.empty() ? "empty" : "the placeholder") + "; name the key this setting stores");
+                      (out.nazev.empty() ? "empty" : "the placeholder") +
+                      "; name the key this setting stores");
         }
     }
     static Json Schema() { return {{"type", "string"}}; }

@@ -26,7 +26,9 @@ void KvalitaManager::Stupne::Reflect(pf::Fields<Stupne>& f) {
         .Add("efekty", &Stupne::efekty);
 }
 
-void KvalitaManager::Reflect(pf::Fields<KvalitaManager>& f) { f.Add("stupne", &KvalitaManager::stupne); }
+void KvalitaManager::Reflect(pf::Fields<KvalitaManager>& f) {
+    f.Add("stupne", &KvalitaManager::stupne);
+}
 
 void KvalitaManager::Bind(pf::Methods<KvalitaManager>& m) {
     m.Add("NastavGrafiku", &KvalitaManager::NastavGrafiku)
@@ -39,7 +41,9 @@ void KvalitaManager::OnCreate() {
     pf::SceneManager::OnSceneLoaded(*this, [this](const pf::SceneInfo&) { PoNacteni(); });
 }
 
-void KvalitaManager::OnStart() { PoNacteni(); }
+void KvalitaManager::OnStart() {
+    PoNacteni();
+}
 
 void KvalitaManager::PoNacteni() {
     if (KvalitaSystem::init && !init) {
@@ -51,7 +55,8 @@ void KvalitaManager::BezpecnaKvalitaProsla() {
     if (KvalitaSystem* system = KvalitaSystem::instance.Get()) {
         system->BezpecnaKvalitaProsla();
     } else {
-        pf::Log("<color=red>KvalitaManager: no KvalitaSystem in the run; the success mark is not stored</color>");
+        pf::Log(
+            "<color=red>KvalitaManager: no KvalitaSystem in the run; the success mark is not stored</color>");
     }
 }
 
@@ -145,8 +150,9 @@ void KvalitaManager::NastavGrafiku(int vynucena) {
             }
         }
         if (!zapnuto) {
-            const auto zakladni = std::find_if(s->efekty.begin(), s->efekty.end(),
-                                               [](const Efekty& e) { return e.typGrafiky == TypGrafiky::Zakladni; });
+            const auto zakladni = std::find_if(s->efekty.begin(), s->efekty.end(), [](const Efekty& e) {
+                return e.typGrafiky == TypGrafiky::Zakladni;
+            });
             if (zakladni != s->efekty.end()) {
                 pf::Log("KvalitaManager: Pouzivam zakladni efekty");
                 ZapniSkupinu(*zakladni);

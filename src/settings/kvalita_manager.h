@@ -29,8 +29,9 @@ public:
     struct Stupne {
         std::string popis;
         int presetStupen = 0;  // the engine quality preset
-        AntialiasingOverride antialiasingOverride = AntialiasingOverride::Vypnuto;  // Vypnuto = leave as it is
-        bool fogDeaktivni = false;  // fog off at this level
+        AntialiasingOverride antialiasingOverride =
+            AntialiasingOverride::Vypnuto;  // Vypnuto = leave as it is
+        bool fogDeaktivni = false;          // fog off at this level
         std::vector<Efekty> efekty;
         static void Reflect(pf::Fields<Stupne>& f);
     };

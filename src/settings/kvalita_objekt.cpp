@@ -21,7 +21,9 @@ void KvalitaObjekt::Reflect(pf::Fields<KvalitaObjekt>& f) {
         .Add("objektInvertni", &KvalitaObjekt::objektInvertni);
 }
 
-void KvalitaObjekt::Bind(pf::Methods<KvalitaObjekt>& m) { m.Add("Proved", &KvalitaObjekt::Proved); }
+void KvalitaObjekt::Bind(pf::Methods<KvalitaObjekt>& m) {
+    m.Add("Proved", &KvalitaObjekt::Proved);
+}
 
 void KvalitaObjekt::OnStart() {
     if (autoProved) {
@@ -58,7 +60,9 @@ void KvalitaMaterial::Reflect(pf::Fields<KvalitaMaterial>& f) {
         .Add("meshRenderer", &KvalitaMaterial::meshRenderer);
 }
 
-void KvalitaMaterial::Bind(pf::Methods<KvalitaMaterial>& m) { m.Add("Proved", &KvalitaMaterial::Proved); }
+void KvalitaMaterial::Bind(pf::Methods<KvalitaMaterial>& m) {
+    m.Add("Proved", &KvalitaMaterial::Proved);
+}
 
 void KvalitaMaterial::OnCreate() {
     if (!meshRenderer) {
@@ -67,7 +71,8 @@ void KvalitaMaterial::OnCreate() {
     if (meshRenderer) {
         puvodniMaterial = meshRenderer->Get(0);
     } else {
-        pf::Log("<color=red>KvalitaMaterial: \"" + Name() + "\" has no MaterialSlots; no material changes</color>");
+        pf::Log("<color=red>KvalitaMaterial: \"" + Name() +
+                "\" has no MaterialSlots; no material changes</color>");
     }
 }
 

@@ -29,9 +29,9 @@ public:
 
     bool autoProved = true;  // apply when first enabled
     Omezeni omezeni = Omezeni::Vypnuto;
-    int minimalniStupenGrafiky = 0;  // lowest level at which the object shows
-    bool umozniZobrazeni = true;     // false: this component only ever hides
-    pf::Ref<pf::GameObject> objekt;  // empty = own object
+    int minimalniStupenGrafiky = 0;          // lowest level at which the object shows
+    bool umozniZobrazeni = true;             // false: this component only ever hides
+    pf::Ref<pf::GameObject> objekt;          // empty = own object
     pf::Ref<pf::GameObject> objektInvertni;  // shown exactly when `objekt` is hidden
 
     // Applies the current level.
@@ -76,7 +76,8 @@ constexpr std::span<const pf::EnumEntry<KvalitaObjekt::Omezeni>> EnumNames(Kvali
 }
 inline constexpr pf::EnumEntry<KvalitaMaterial::TypPorovnani> kTypPorovnaniNames[] = {
     {"nizsi", KvalitaMaterial::TypPorovnani::nizsi}, {"vyssi", KvalitaMaterial::TypPorovnani::vyssi}};
-constexpr std::span<const pf::EnumEntry<KvalitaMaterial::TypPorovnani>> EnumNames(KvalitaMaterial::TypPorovnani) {
+constexpr std::span<const pf::EnumEntry<KvalitaMaterial::TypPorovnani>> EnumNames(
+    KvalitaMaterial::TypPorovnani) {
     return kTypPorovnaniNames;
 }
 

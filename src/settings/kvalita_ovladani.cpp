@@ -51,9 +51,13 @@ void KvalitaOvladani::Bind(pf::Methods<KvalitaOvladani>& m) {
         .Add("Obnov", &KvalitaOvladani::Obnov);
 }
 
-int KvalitaOvladani::StupenUlozeny() { return pf::Prefs().GetInt("grafika", 0); }
+int KvalitaOvladani::StupenUlozeny() {
+    return pf::Prefs().GetInt("grafika", 0);
+}
 
-void KvalitaOvladani::OnCreate() { NajdiKomponenty(); }
+void KvalitaOvladani::OnCreate() {
+    NajdiKomponenty();
+}
 
 void KvalitaOvladani::OnEnable() {
     Obnov();
@@ -110,10 +114,12 @@ void KvalitaOvladani::Obnov() {
         nasobicRozliseni->SetValue(static_cast<float>(pf::Prefs().GetInt("grafikaRozliseni", 0)));
     }
     if (textRozliseni) {
-        textRozliseni->text = std::to_string(pf::Screen::Width()) + " x " + std::to_string(pf::Screen::Height());
+        textRozliseni->text =
+            std::to_string(pf::Screen::Width()) + " x " + std::to_string(pf::Screen::Height());
     }
     if (system && system->antialiasing.aktivni && manualniAntialiasing.slider) {
-        manualniAntialiasing.slider->SetValue(static_cast<float>(pf::Prefs().GetInt("grafika_manualniAA", 0)));
+        manualniAntialiasing.slider->SetValue(
+            static_cast<float>(pf::Prefs().GetInt("grafika_manualniAA", 0)));
         NastavTextAA();
     }
     muzuNastavit = true;
@@ -227,7 +233,8 @@ void KvalitaOvladani::ProvedSliderRozliseni() {
         system->NastavRozliseni(stupen);
     }
     if (textRozliseni) {
-        textRozliseni->text = std::to_string(pf::Screen::Width()) + " x " + std::to_string(pf::Screen::Height());
+        textRozliseni->text =
+            std::to_string(pf::Screen::Width()) + " x " + std::to_string(pf::Screen::Height());
     }
 }
 

@@ -27,8 +27,12 @@ int Pozadavek(const std::array<int, 4>& hodnoty, int32_t index) {
     return hodnoty[static_cast<size_t>(std::clamp(index, 0, 3))];
 }
 
-bool GoBezGear() { return VR_System::MamOculusGo() && pf::Headset::Type() != pf::HeadsetType::GearVR; }
-bool Gear() { return VR_System::MamOculusGo() && pf::Headset::Type() == pf::HeadsetType::GearVR; }
+bool GoBezGear() {
+    return VR_System::MamOculusGo() && pf::Headset::Type() != pf::HeadsetType::GearVR;
+}
+bool Gear() {
+    return VR_System::MamOculusGo() && pf::Headset::Type() == pf::HeadsetType::GearVR;
+}
 
 struct Rozliseni {
     int stupen;
@@ -141,8 +145,8 @@ void KvalitaSystem::TestBezpecneKvality() {
     const int pocetSpusteni = pf::Prefs().GetInt("bezpecnaKvalita_pocetSpusteni", 0);
     if (pocetSpusteni >= bezpecnaKvalita.pocetNezdaru) {
         if (DialogManager* dialogy = DialogManager::instance.Get()) {
-            dialogy->ZobrazDialog(GUILokalizaceManager::LokalizaceBezpecnaKvalitaSnizeno(), 4.f, 300.f, false, {}, true,
-                                  pf::TemplateRef{}, false);
+            dialogy->ZobrazDialog(GUILokalizaceManager::LokalizaceBezpecnaKvalitaSnizeno(), 4.f, 300.f, false,
+                                  {}, true, pf::TemplateRef{}, false);
         } else {
             pf::Log("<color=red>KvalitaSystem: no DialogManager for the safe-quality message</color>");
         }
@@ -211,7 +215,8 @@ void KvalitaSystem::Init() {
     init = true;
 }
 
-int KvalitaSystem::DetekujStupen(std::span<const DefaultniGrafika> tabulka, int mhz, int jadra, int ramMB, bool web) {
+int KvalitaSystem::DetekujStupen(std::span<const DefaultniGrafika> tabulka, int mhz, int jadra, int ramMB,
+                                 bool web) {
     int detekovany = 0;
     for (size_t i = 0; i < tabulka.size(); ++i) {
         const DefaultniGrafika& g = tabulka[i];
@@ -271,7 +276,8 @@ void KvalitaSystem::PrvniSpusteni() {
     }
     // Bounds are scene data and may point past the table.
     stupen = std::clamp(stupen, 0, std::max(0, static_cast<int>(defaultniGrafika.size()) - 1));
-    SetStupenGrafiky(defaultniGrafika.empty() ? 0 : defaultniGrafika[static_cast<size_t>(stupen)].mobilniGrafika);
+    SetStupenGrafiky(defaultniGrafika.empty() ? 0
+                                              : defaultniGrafika[static_cast<size_t>(stupen)].mobilniGrafika);
     pf::Log("KvalitaSystem: Nastavuji defaultni grafiku, stupen: " + std::to_string(stupen));
     pf::Prefs().SetInt("prvniSpusteni_grafika", 1);
 }
@@ -298,11 +304,13 @@ void KvalitaSystem::NastavManualniAA() {
     pf::Screen::SetAntiAliasing(stupen <= 0 ? 0 : stupen == 1 ? 2 : stupen == 2 ? 4 : 8);
 }
 
-void KvalitaSystem::BezpecnaKvalitaProsla() { pf::Prefs().SetInt("bezpecnaKvalita_prosla", 1); }
+void KvalitaSystem::BezpecnaKvalitaProsla() {
+    pf::Prefs().SetInt("bezpecnaKvalita_prosla", 1);
+}
 
 bool KvalitaSystem::TestProvadeniBenchmarku() const {
-    if (!benchmark.aktivni || pf::Prefs().GetInt("benchmarkProveden", 0) == 1 || PlatformyManager::MamShield() ||
-        PlatformyManager::MamTV()) {
+    if (!benchmark.aktivni || pf::Prefs().GetInt("benchmarkProveden", 0) == 1 ||
+        PlatformyManager::MamShield() || PlatformyManager::MamTV()) {
         return false;
     }
     const bool bezVR = !VR_System::MamVR() && !pf::XR::DevicePresent();

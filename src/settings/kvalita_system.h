@@ -68,14 +68,15 @@ public:
         static void Reflect(pf::Fields<BezpeznaKvalita>& f);
     };
     struct Benchmark {
-        bool aktivni = false;              // the benchmark is used at all
-        bool VR = false;                   // also run it in VR
-        std::string scena = "Benchmark";   // the benchmark scene
+        bool aktivni = false;             // the benchmark is used at all
+        bool VR = false;                  // also run it in VR
+        std::string scena = "Benchmark";  // the benchmark scene
         static void Reflect(pf::Fields<Benchmark>& f);
     };
 
-    std::vector<DefaultniGrafika> defaultniGrafika;       // ordered by rising requirements
-    std::vector<DefaultniGrafika> defaultniGrafikaApple;  // used instead on iPhone and Apple TV when not empty
+    std::vector<DefaultniGrafika> defaultniGrafika;  // ordered by rising requirements
+    std::vector<DefaultniGrafika>
+        defaultniGrafikaApple;  // used instead on iPhone and Apple TV when not empty
     RozsahKvality minimum;
     RozsahKvality maximum;
     AntialiasingNastaveni antialiasing;
@@ -85,7 +86,7 @@ public:
     PocetStupnuNastaveni pocetStupnuOverride;
     int rozliseniPuvodni[2] = {0, 0};  // the screen size when the game started
 
-    static inline bool init = false;                    // initialisation is complete (resets with the program)
+    static inline bool init = false;                   // initialisation is complete (resets with the program)
     static inline bool _presetQualitySettings = true;  // copied from `presetQualitySettings` by Init
 
     // The current level; setting it keeps it in 0…PocetStupnuGrafiky and stores "grafika".
@@ -115,7 +116,8 @@ public:
     static int ClampDosazenyStupen(int dosazenyStupen, int minimum, int maximum);
     // The detection's pick for a device: walks `tabulka` while the device
     // meets each row, keeping the last row not marked `nedetekuj` (0 when none).
-    static int DetekujStupen(std::span<const DefaultniGrafika> tabulka, int mhz, int jadra, int ramMB, bool web);
+    static int DetekujStupen(std::span<const DefaultniGrafika> tabulka, int mhz, int jadra, int ramMB,
+                             bool web);
 
     void OnCreate() override;
     void OnStart() override;
@@ -144,7 +146,8 @@ inline constexpr pf::EnumEntry<KvalitaSystem::PozadavkyJadra> kPozadavkyJadraNam
     {"_2", KvalitaSystem::PozadavkyJadra::_2},
     {"_4", KvalitaSystem::PozadavkyJadra::_4},
     {"_8", KvalitaSystem::PozadavkyJadra::_8}};
-constexpr std::span<const pf::EnumEntry<KvalitaSystem::PozadavkyJadra>> EnumNames(KvalitaSystem::PozadavkyJadra) {
+constexpr std::span<const pf::EnumEntry<KvalitaSystem::PozadavkyJadra>> EnumNames(
+    KvalitaSystem::PozadavkyJadra) {
     return kPozadavkyJadraNames;
 }
 inline constexpr pf::EnumEntry<KvalitaSystem::PozadavkyRam> kPozadavkyRamNames[] = {

@@ -21,7 +21,9 @@ void NastavUloziste::Reflect(pf::Fields<NastavUloziste>& f) {
         .Add("ukladaneHodnoty", &NastavUloziste::ukladaneHodnoty);
 }
 
-void NastavUloziste::Bind(pf::Methods<NastavUloziste>& m) { m.Add("Proved", &NastavUloziste::Proved); }
+void NastavUloziste::Bind(pf::Methods<NastavUloziste>& m) {
+    m.Add("Proved", &NastavUloziste::Proved);
+}
 
 void NastavUloziste::OnCreate() {
     if (autoProvadeni == AutoProvadeni::PriVytvoreni) {

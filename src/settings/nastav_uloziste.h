@@ -54,7 +54,8 @@ inline constexpr pf::EnumEntry<NastavUloziste::AutoProvadeni> kNastavUlozisteAut
     {"Vypnuto", NastavUloziste::AutoProvadeni::Vypnuto},
     {"PriVytvoreni", NastavUloziste::AutoProvadeni::PriVytvoreni},
     {"PriSpusteni", NastavUloziste::AutoProvadeni::PriSpusteni}};
-constexpr std::span<const pf::EnumEntry<NastavUloziste::AutoProvadeni>> EnumNames(NastavUloziste::AutoProvadeni) {
+constexpr std::span<const pf::EnumEntry<NastavUloziste::AutoProvadeni>> EnumNames(
+    NastavUloziste::AutoProvadeni) {
     return kNastavUlozisteAutoNames;
 }
 inline constexpr pf::EnumEntry<NastavUloziste::Typ> kNastavUlozisteTypNames[] = {

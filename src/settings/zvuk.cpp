@@ -17,7 +17,9 @@ void Zvuk::Reflect(pf::Fields<Zvuk>& f) {
         .Add("audioSource", &Zvuk::audioSource);
 }
 
-void Zvuk::Bind(pf::Methods<Zvuk>& m) { m.Add("Proved", &Zvuk::Proved).Add("ProvedStop", &Zvuk::ProvedStop); }
+void Zvuk::Bind(pf::Methods<Zvuk>& m) {
+    m.Add("Proved", &Zvuk::Proved).Add("ProvedStop", &Zvuk::ProvedStop);
+}
 
 void Zvuk::OnCreate() {
     if (autoProvadeni == AutoProvadeni::PriVytvoreni) {

@@ -13,15 +13,20 @@
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
-#include "platform/core/type_registry.h"
 #include "platform/core/routine.h"
+#include "platform/core/type_registry.h"
 #include "platform/render/audio.h"
 
 namespace pondhop {
 
 class Zvuk : public pf::Component {
 public:
-    enum class AutoProvadeni : int32_t { Vypnuto = 0, PriVytvoreni = 1, PriSpusteni = 2, PriKazdemZapnuti = 3 };
+    enum class AutoProvadeni : int32_t {
+        Vypnuto = 0,
+        PriVytvoreni = 1,
+        PriSpusteni = 2,
+        PriKazdemZapnuti = 3
+    };
     enum class TypZvuku : int32_t {
         OneShot = 0,   // overlaid on whatever the source plays, at a random volume
         Normalni = 1,  // becomes the source's clip and plays
@@ -30,8 +35,8 @@ public:
     std::vector<pf::AssetRef> zvuk;  // WAV clips; one is picked uniformly
     AutoProvadeni autoProvadeni = AutoProvadeni::Vypnuto;
     TypZvuku typZvuku = TypZvuku::OneShot;
-    float zpozdeni = 0.f;                 // (s, real time) before playing
-    pf::Vector2 hlasitostOneShot{1, 1};   // one-shot volume drawn between x and y (0…1)
+    float zpozdeni = 0.f;                  // (s, real time) before playing
+    pf::Vector2 hlasitostOneShot{1, 1};    // one-shot volume drawn between x and y (0…1)
     pf::Ref<pf::AudioSource> audioSource;  // empty = the source on this object
 
     // Plays one clip, after `zpozdeni` when it is above 0. Without clips it
@@ -61,7 +66,9 @@ constexpr std::span<const pf::EnumEntry<Zvuk::AutoProvadeni>> EnumNames(Zvuk::Au
     return kZvukAutoProvadeniNames;
 }
 inline constexpr pf::EnumEntry<Zvuk::TypZvuku> kTypZvukuNames[] = {{"OneShot", Zvuk::TypZvuku::OneShot},
-                                                                     {"Normalni", Zvuk::TypZvuku::Normalni}};
-constexpr std::span<const pf::EnumEntry<Zvuk::TypZvuku>> EnumNames(Zvuk::TypZvuku) { return kTypZvukuNames; }
+                                                                   {"Normalni", Zvuk::TypZvuku::Normalni}};
+constexpr std::span<const pf::EnumEntry<Zvuk::TypZvuku>> EnumNames(Zvuk::TypZvuku) {
+    return kTypZvukuNames;
+}
 
 }  // namespace pondhop

@@ -16,7 +16,9 @@ void ZvukEvent::Reflect(pf::Fields<ZvukEvent>& f) {
     f.Add("zvuky", &ZvukEvent::zvuky).Add("audioSource", &ZvukEvent::audioSource);
 }
 
-void ZvukEvent::Bind(pf::Methods<ZvukEvent>& m) { m.Add("ProvedZvukEvent", &ZvukEvent::ProvedZvukEvent); }
+void ZvukEvent::Bind(pf::Methods<ZvukEvent>& m) {
+    m.Add("ProvedZvukEvent", &ZvukEvent::ProvedZvukEvent);
+}
 
 void ZvukEvent::OnCreate() {
     zvukIndexy.clear();

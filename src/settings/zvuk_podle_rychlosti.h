@@ -14,8 +14,8 @@ namespace pondhop {
 class ZvukPodleRychlosti : public pf::Component {
 public:
     float pitchModulace = 0.f;
-    float minRychlost = 0.f;  // (m per frame)
-    float maxRychlost = 1.f;  // (m per frame)
+    float minRychlost = 0.f;               // (m per frame)
+    float maxRychlost = 1.f;               // (m per frame)
     pf::Ref<pf::Transform> transform;      // empty = own object
     pf::Ref<pf::AudioSource> audioSource;  // empty = the source on this object
 

@@ -46,7 +46,8 @@ DialogOkno* DialogManager::ZobrazDialog(const std::string& text, float delkaTrva
     return ZobrazDialog(text, delkaTrvaniZobrazeniOverride, 0.f, false, {}, true, {}, true);
 }
 
-DialogOkno* DialogManager::ZobrazDialog(const std::string& text, float delkaTrvaniZobrazeniOverride, bool okamzite) {
+DialogOkno* DialogManager::ZobrazDialog(const std::string& text, float delkaTrvaniZobrazeniOverride,
+                                        bool okamzite) {
     return ZobrazDialog(text, delkaTrvaniZobrazeniOverride, 0.f, false, {}, true, {}, okamzite);
 }
 
@@ -62,9 +63,9 @@ DialogOkno* DialogManager::ZobrazOkDialog(const std::string& text, const std::fu
 }
 
 DialogOkno* DialogManager::ZobrazDialog(const std::string& text, float delkaTrvaniZobrazeniOverride,
-                                        float vyskaOverride, bool okDialog, const std::function<void()>& metoda,
-                                        bool schovejInterakci, const pf::TemplateRef& vlastniDialogOkno,
-                                        bool okamzite) {
+                                        float vyskaOverride, bool okDialog,
+                                        const std::function<void()>& metoda, bool schovejInterakci,
+                                        const pf::TemplateRef& vlastniDialogOkno, bool okamzite) {
     pf::Log("DialogManager: " + text + (okDialog ? " [OK]" : ""));
     const bool vlastni = !okDialog && vlastniDialogOkno;
     pf::GameObject* objekt = VytvorOkno(okDialog, okDialog ? pf::TemplateRef{} : vlastniDialogOkno);

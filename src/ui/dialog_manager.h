@@ -24,13 +24,13 @@ namespace pondhop {
 
 class DialogManager : public pf::Component, public pf::Singleton<DialogManager> {
 public:
-    int32_t dialogVyska = 300;     // window height (px) when the caller gives none
-    int32_t fontVelikost = 40;     // font size of the message and OK texts
-    pf::AssetRef font;             // font of the message and OK texts; empty = the default
+    int32_t dialogVyska = 300;         // window height (px) when the caller gives none
+    int32_t fontVelikost = 40;         // font size of the message and OK texts
+    pf::AssetRef font;                 // font of the message and OK texts; empty = the default
     float delkaTrvaniZobrazeni = 2.f;  // default display time (s, after the first second)
-    pf::TemplateRef dialogOkno;    // plain message window
-    pf::TemplateRef dialogOKOkno;  // window with an OK button
-    pf::Ref<pf::Canvas> canvas;    // the dialogs' canvas
+    pf::TemplateRef dialogOkno;        // plain message window
+    pf::TemplateRef dialogOKOkno;      // window with an OK button
+    pf::Ref<pf::Canvas> canvas;        // the dialogs' canvas
     std::vector<pf::Ref<DialogOkno>> dialogOknaSkripy;  // every window made; removed ones read empty
 
     // Closes by itself after the default display time, or on any input; at once.

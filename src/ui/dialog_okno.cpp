@@ -14,8 +14,8 @@
 namespace pondhop {
 
 namespace {
-constexpr float kVRVelikostFontu = 0.7f;     // of the service's size, outside the boot scenes
-constexpr float kVRPodilKeKamere = 0.2f;     // of the way from the selected control to the camera
+constexpr float kVRVelikostFontu = 0.7f;  // of the service's size, outside the boot scenes
+constexpr float kVRPodilKeKamere = 0.2f;  // of the way from the selected control to the camera
 }  // namespace
 
 void DialogOkno::Reflect(pf::Fields<DialogOkno>& f) {
@@ -30,7 +30,9 @@ void DialogOkno::Bind(pf::Methods<DialogOkno>& m) {
     m.Add("SchovejOkno", static_cast<void (DialogOkno::*)()>(&DialogOkno::SchovejOkno));
 }
 
-bool DialogOkno::NejakeOtevreno() { return pf::FindObjectOfType<DialogOkno>() != nullptr; }
+bool DialogOkno::NejakeOtevreno() {
+    return pf::FindObjectOfType<DialogOkno>() != nullptr;
+}
 
 void DialogOkno::OnCreate() {
     if (!rectTransform) {
@@ -67,7 +69,8 @@ void DialogOkno::NastavVR() {
     pf::GameObject* vybrany = es ? es->CurrentSelectedGameObject() : nullptr;
     if (VR_Kamera* kamera = VR_Kamera::instance.Get(); kamera && vybrany) {
         const pf::Vector3 oko = kamera->KameraTransform().Position();
-        const pf::Vector3 pozice = pf::Vector3::Lerp(vybrany->GetTransform().Position(), oko, kVRPodilKeKamere);
+        const pf::Vector3 pozice =
+            pf::Vector3::Lerp(vybrany->GetTransform().Position(), oko, kVRPodilKeKamere);
         const pf::Quaternion kKamere = pf::Quaternion::LookRotation(oko - pozice, pf::Vector3::Up);
         GetTransform().SetPositionAndRotation(pozice, kKamere * pf::Quaternion::Euler(0.f, 180.f, 0.f));
     } else if (pf::RectTransform* rt = rectTransform.Get()) {
@@ -129,7 +132,9 @@ void DialogOkno::OnUpdate() {
     }
 }
 
-void DialogOkno::SchovejOkno() { SchovejOkno(false, true); }
+void DialogOkno::SchovejOkno() {
+    SchovejOkno(false, true);
+}
 
 void DialogOkno::SchovejOkno(bool okamzite, bool provedMetodu) {
     if (zavira) {
@@ -160,7 +165,9 @@ void DialogOkno::SchovejOkno(bool okamzite, bool provedMetodu) {
     pf::DestroyRealtime(&GetGameObject(), kOdstraneniPoZavreni);
 }
 
-void DialogOkno::OnDestroy() { UvolniFrontu(); }
+void DialogOkno::OnDestroy() {
+    UvolniFrontu();
+}
 
 void DialogOkno::UvolniFrontu() {
     if (drziFrontu) {

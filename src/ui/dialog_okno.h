@@ -24,7 +24,7 @@ namespace pondhop {
 
 class DialogOkno : public pf::Component {
 public:
-    static constexpr float kRychlostZvetseni = 8.f;   // scale units per second of real time
+    static constexpr float kRychlostZvetseni = 8.f;      // scale units per second of real time
     static constexpr float kCekaniPredSledovanim = 1.f;  // s before input or time may close the window
     static constexpr float kOdstraneniPoZavreni = 2.f;   // s from the start of shrinking to removal
 

@@ -12,7 +12,9 @@ void DialogZprava::Reflect(pf::Fields<DialogZprava>& f) {
         .Add("lokalizace", &DialogZprava::lokalizace);
 }
 
-void DialogZprava::Bind(pf::Methods<DialogZprava>& m) { m.Add("Proved", &DialogZprava::Proved); }
+void DialogZprava::Bind(pf::Methods<DialogZprava>& m) {
+    m.Add("Proved", &DialogZprava::Proved);
+}
 
 void DialogZprava::Proved() {
     DialogManager* dm = DialogManager::instance.Get();

@@ -18,7 +18,7 @@ class GUILokalizaceText;
 class DialogZprava : public pf::Component {
 public:
     std::string text;
-    float delkaTrvaniOverride = 0.f;  // s; 0 = no automatic closing
+    float delkaTrvaniOverride = 0.f;        // s; 0 = no automatic closing
     pf::Ref<GUILokalizaceText> lokalizace;  // used only to look up the translation of `text`
 
     // Shows the message.

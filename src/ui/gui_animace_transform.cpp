@@ -23,7 +23,9 @@ void GUIAnimaceTransform::Reflect(pf::Fields<GUIAnimaceTransform>& f) {
         .Add("offsetAnimace", &GUIAnimaceTransform::offsetAnimace);
 }
 
-void GUIAnimaceTransform::OnStart() { Zachyt(); }
+void GUIAnimaceTransform::OnStart() {
+    Zachyt();
+}
 
 void GUIAnimaceTransform::Zachyt() {
     if (zachyceno) {
@@ -51,7 +53,8 @@ void GUIAnimaceTransform::OnUpdate() {
         return;
     }
     const double t = unscaledTime ? pf::Time::RealTime() : pf::Time::GameTime();
-    const float w = static_cast<float>(std::sin(t * rychlostAnimace + offsetAnimace)) * rozsahAnimace + offsetHodnoty;
+    const float w =
+        static_cast<float>(std::sin(t * rychlostAnimace + offsetAnimace)) * rozsahAnimace + offsetHodnoty;
     switch (typAnimace) {
         case TypAnimace::Horizontalni:
             if (rect) {
@@ -73,8 +76,9 @@ void GUIAnimaceTransform::OnUpdate() {
                 casKrivky = 0.f;
             }
             if (rect) {
-                rect->SetAnchoredPosition(pocatecniPozice + pf::Vector2{krivkaX.Evaluate(casKrivky) * rozsahAnimace,
-                                                                        krivkaY.Evaluate(casKrivky) * rozsahAnimace});
+                rect->SetAnchoredPosition(pocatecniPozice +
+                                          pf::Vector2{krivkaX.Evaluate(casKrivky) * rozsahAnimace,
+                                                      krivkaY.Evaluate(casKrivky) * rozsahAnimace});
             }
             break;
         }

@@ -49,7 +49,8 @@ inline constexpr pf::EnumEntry<GUIAnimaceTransform::TypAnimace> kTypAnimaceNames
     {"Vertikalni", GUIAnimaceTransform::TypAnimace::Vertikalni},
     {"Scale", GUIAnimaceTransform::TypAnimace::Scale},
     {"Krivky", GUIAnimaceTransform::TypAnimace::Krivky}};
-constexpr std::span<const pf::EnumEntry<GUIAnimaceTransform::TypAnimace>> EnumNames(GUIAnimaceTransform::TypAnimace) {
+constexpr std::span<const pf::EnumEntry<GUIAnimaceTransform::TypAnimace>> EnumNames(
+    GUIAnimaceTransform::TypAnimace) {
     return kTypAnimaceNames;
 }
 

@@ -22,11 +22,13 @@ void GUIAnimaceZobrazeni::GUIPrvkyNastaveni::Reflect(pf::Fields<GUIPrvkyNastaven
 }
 
 void GUIAnimaceZobrazeni::Reflect(pf::Fields<GUIAnimaceZobrazeni>& f) {
-    f.Add("autoProvadeni", &GUIAnimaceZobrazeni::autoProvadeni).Add("GUIPrvky", &GUIAnimaceZobrazeni::GUIPrvky);
+    f.Add("autoProvadeni", &GUIAnimaceZobrazeni::autoProvadeni)
+        .Add("GUIPrvky", &GUIAnimaceZobrazeni::GUIPrvky);
 }
 
 void GUIAnimaceZobrazeni::Bind(pf::Methods<GUIAnimaceZobrazeni>& m) {
-    m.Add("Proved", &GUIAnimaceZobrazeni::Proved).Add("ProvadeniNaKonec", &GUIAnimaceZobrazeni::ProvadeniNaKonec);
+    m.Add("Proved", &GUIAnimaceZobrazeni::Proved)
+        .Add("ProvadeniNaKonec", &GUIAnimaceZobrazeni::ProvadeniNaKonec);
 }
 
 void GUIAnimaceZobrazeni::OnCreate() {

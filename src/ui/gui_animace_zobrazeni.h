@@ -13,8 +13,8 @@
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
-#include "platform/core/type_registry.h"
 #include "platform/core/routine.h"
+#include "platform/core/type_registry.h"
 #include "platform/ui/ui_widgets.h"
 
 namespace pondhop {
@@ -29,10 +29,10 @@ public:
         bool zobraz = false;
         float zobrazCas = 0.f;  // s
         bool schovej = false;
-        float schovejCas = 0.f;  // s
-        bool alfa = false;       // fade the graphics by `krivka`
-        float krivkaOffset = 0.f;  // s before the fade starts
-        pf::Curve krivka;          // opacity over seconds
+        float schovejCas = 0.f;      // s
+        bool alfa = false;           // fade the graphics by `krivka`
+        float krivkaOffset = 0.f;    // s before the fade starts
+        pf::Curve krivka;            // opacity over seconds
         float krivkaRychlost = 1.f;  // playback speed; <= 0 holds the first value
         bool krivkaCykluj = false;
         bool krivkaNahodnyZacatek = false;  // start at a random point of the curve

@@ -13,8 +13,8 @@
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
-#include "platform/core/type_registry.h"
 #include "platform/core/routine.h"
+#include "platform/core/type_registry.h"
 #include "platform/render/animator.h"
 #include "ui/gui_animace_zobrazeni.h"
 
@@ -34,7 +34,7 @@ public:
         static void Reflect(pf::Fields<GUICasyNastaveni>& f);
     };
     struct InterakciNaKonec {
-        bool aktivni = false;  // a key, button or touch skips to the end
+        bool aktivni = false;                                  // a key, button or touch skips to the end
         std::vector<AnimaceZobrazeniRef> GUIAnimaceZobrazeni;  // also brought to their end
         static void Reflect(pf::Fields<InterakciNaKonec>& f);
     };

@@ -6,8 +6,8 @@
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
-#include "platform/core/type_registry.h"
 #include "platform/core/routine.h"
+#include "platform/core/type_registry.h"
 
 namespace pondhop {
 

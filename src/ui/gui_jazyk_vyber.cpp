@@ -20,7 +20,8 @@ bool Cinstina(int32_t jazyk) {
 }
 
 std::string Velkymi(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return s;
 }
 }  // namespace
@@ -29,7 +30,9 @@ void GUIJazykVyber::Reflect(pf::Fields<GUIJazykVyber>& f) {
     f.Add("toUpper", &GUIJazykVyber::toUpper).Add("dropdown", &GUIJazykVyber::dropdown);
 }
 
-void GUIJazykVyber::Bind(pf::Methods<GUIJazykVyber>& m) { m.Add("ProvedZmenu", &GUIJazykVyber::ProvedZmenu); }
+void GUIJazykVyber::Bind(pf::Methods<GUIJazykVyber>& m) {
+    m.Add("ProvedZmenu", &GUIJazykVyber::ProvedZmenu);
+}
 
 void GUIJazykVyber::OnStart() {
     if (!dropdown) {
@@ -38,8 +41,8 @@ void GUIJazykVyber::OnStart() {
     pf::Dropdown* d = dropdown.Get();
     const GUILokalizaceManager* m = GUILokalizaceManager::instance.Get();
     if (!d || !m) {
-        pf::Log(std::string("<color=red>GUIJazykVyber: ") + Name() + " nema " + (d ? "GUILokalizaceManager" : "dropdown") +
-                ", jazyky nenabizim</color>");
+        pf::Log(std::string("<color=red>GUIJazykVyber: ") + Name() + " nema " +
+                (d ? "GUILokalizaceManager" : "dropdown") + ", jazyky nenabizim</color>");
         return;
     }
     d->options.clear();
@@ -76,7 +79,8 @@ void GUIJazykVyber::ProvedZmenu() {
     }
     const int index = d->Value();
     if (index < 0 || index >= static_cast<int>(m->systemovyJazyk.size())) {
-        pf::Log("<color=red>GUIJazykVyber: volba " + std::to_string(index) + " neni v seznamu jazyku</color>");
+        pf::Log("<color=red>GUIJazykVyber: volba " + std::to_string(index) +
+                " neni v seznamu jazyku</color>");
         return;
     }
     pf::Prefs().SetInt(GUILokalizaceManager::kKlicJazyk, index);
@@ -103,6 +107,8 @@ void GUIJazykVyber::OnDisable() {
     }
 }
 
-void GUIJazykVyber::NactiZnovu() { pf::SceneManager::LoadScene(pf::SceneManager::ActiveSceneName()); }
+void GUIJazykVyber::NactiZnovu() {
+    pf::SceneManager::LoadScene(pf::SceneManager::ActiveSceneName());
+}
 
 }  // namespace pondhop

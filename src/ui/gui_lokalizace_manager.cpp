@@ -120,7 +120,8 @@ bool GUILokalizaceManager::CinskyJazyk() {
 
 std::string GUILokalizaceManager::VratPreklad(const Preklady& p) {
     const GUILokalizaceManager* m = instance.Get();
-    if (!m || std::find(m->systemovyJazyk.begin(), m->systemovyJazyk.end(), soucasnyJazyk) == m->systemovyJazyk.end()) {
+    if (!m || std::find(m->systemovyJazyk.begin(), m->systemovyJazyk.end(), soucasnyJazyk) ==
+                  m->systemovyJazyk.end()) {
         return p.EN;
     }
     if (CinskyJazyk()) {
@@ -144,40 +145,86 @@ std::string GUILokalizaceManager::VratPreklad(const Preklady& p) {
     }
 }
 
-std::string GUILokalizaceManager::LokalizaceRestart() { return Zprava("Restart"); }
-std::string GUILokalizaceManager::LokalizaceSelfpromoLoading() { return Zprava("SelfpromoLoading"); }
-std::string GUILokalizaceManager::LokalizaceSelfpromoNoInternet() { return Zprava("SelfpromoNoInternet"); }
+std::string GUILokalizaceManager::LokalizaceRestart() {
+    return Zprava("Restart");
+}
+std::string GUILokalizaceManager::LokalizaceSelfpromoLoading() {
+    return Zprava("SelfpromoLoading");
+}
+std::string GUILokalizaceManager::LokalizaceSelfpromoNoInternet() {
+    return Zprava("SelfpromoNoInternet");
+}
 std::string GUILokalizaceManager::LokalizaceSelfpromoServerUnavailable() {
     return Zprava("SelfpromoServerUnavailable");
 }
-std::string GUILokalizaceManager::LokalizaceZarizeniNeniPodporovano() { return Zprava("ZarizeniNeniPodporovano"); }
+std::string GUILokalizaceManager::LokalizaceZarizeniNeniPodporovano() {
+    return Zprava("ZarizeniNeniPodporovano");
+}
 std::string GUILokalizaceManager::LokalizaceNeniPodporovanVRMode(const std::string& vrJmeno) {
     return ZpravaSArgumentem("NeniPodporovanVRMode", "{vrJmeno}", vrJmeno);
 }
-std::string GUILokalizaceManager::LokalizaceTroubleVR() { return Zprava("TroubleVR"); }
-std::string GUILokalizaceManager::LokalizacePotrebujesGamepad() { return Zprava("PotrebujesGamepad"); }
-std::string GUILokalizaceManager::LokalizacePotrebujesGyroscope() { return Zprava("PotrebujesGyroscope"); }
+std::string GUILokalizaceManager::LokalizaceTroubleVR() {
+    return Zprava("TroubleVR");
+}
+std::string GUILokalizaceManager::LokalizacePotrebujesGamepad() {
+    return Zprava("PotrebujesGamepad");
+}
+std::string GUILokalizaceManager::LokalizacePotrebujesGyroscope() {
+    return Zprava("PotrebujesGyroscope");
+}
 std::string GUILokalizaceManager::LokalizaceLandscapeLeft(const std::string& uhel) {
     return ZpravaSArgumentem("LandscapeLeft", "{uhel}", uhel);
 }
 std::string GUILokalizaceManager::LokalizaceLandscapeRight(const std::string& uhel) {
     return ZpravaSArgumentem("LandscapeRight", "{uhel}", uhel);
 }
-std::string GUILokalizaceManager::LokalizaceVarovaniBezGyra() { return Zprava("VarovaniBezGyra"); }
-std::string GUILokalizaceManager::LokalizaceHrac() { return Zprava("Hrac"); }
-std::string GUILokalizaceManager::LokalizaceLMVseMusiBytDohrano() { return ZpravaLevelu("LMVseMusiBytDohrano"); }
-std::string GUILokalizaceManager::LokalizaceLMRewardOdemknuti() { return ZpravaLevelu("LMRewardOdemknuti"); }
-std::string GUILokalizaceManager::LokalizaceLMLevelZamcen() { return ZpravaLevelu("LMLevelZamcen"); }
-std::string GUILokalizaceManager::LokalizaceLMLevelZamcenVR() { return ZpravaLevelu("LMLevelZamcenVR"); }
-std::string GUILokalizaceManager::LokalizaceProgressReset() { return Zprava("ProgressReset"); }
-std::string GUILokalizaceManager::LokalizaceOdemceno() { return Zprava("Odemceno"); }
-std::string GUILokalizaceManager::LokalizaceEPAktivni() { return Zprava("EPAktivni"); }
-std::string GUILokalizaceManager::LokalizaceEPDeaktivni() { return Zprava("EPDeaktivni"); }
-std::string GUILokalizaceManager::LokalizaceEPMusisZapnout() { return Zprava("EPMusisZapnout"); }
-std::string GUILokalizaceManager::LokalizaceEPNeniKompatibilni() { return Zprava("EPNeniKompatibilni"); }
-std::string GUILokalizaceManager::LokalizaceExtreme() { return Zprava("Extreme"); }
-std::string GUILokalizaceManager::LokalizaceRewardNeniDustupny() { return Zprava("RewardNeniDustupny"); }
-std::string GUILokalizaceManager::LokalizaceRewardVRNemam() { return Zprava("RewardVRNemam"); }
-std::string GUILokalizaceManager::LokalizaceBezpecnaKvalitaSnizeno() { return Zprava("BezpecnaKvalitaSnizeno"); }
+std::string GUILokalizaceManager::LokalizaceVarovaniBezGyra() {
+    return Zprava("VarovaniBezGyra");
+}
+std::string GUILokalizaceManager::LokalizaceHrac() {
+    return Zprava("Hrac");
+}
+std::string GUILokalizaceManager::LokalizaceLMVseMusiBytDohrano() {
+    return ZpravaLevelu("LMVseMusiBytDohrano");
+}
+std::string GUILokalizaceManager::LokalizaceLMRewardOdemknuti() {
+    return ZpravaLevelu("LMRewardOdemknuti");
+}
+std::string GUILokalizaceManager::LokalizaceLMLevelZamcen() {
+    return ZpravaLevelu("LMLevelZamcen");
+}
+std::string GUILokalizaceManager::LokalizaceLMLevelZamcenVR() {
+    return ZpravaLevelu("LMLevelZamcenVR");
+}
+std::string GUILokalizaceManager::LokalizaceProgressReset() {
+    return Zprava("ProgressReset");
+}
+std::string GUILokalizaceManager::LokalizaceOdemceno() {
+    return Zprava("Odemceno");
+}
+std::string GUILokalizaceManager::LokalizaceEPAktivni() {
+    return Zprava("EPAktivni");
+}
+std::string GUILokalizaceManager::LokalizaceEPDeaktivni() {
+    return Zprava("EPDeaktivni");
+}
+std::string GUILokalizaceManager::LokalizaceEPMusisZapnout() {
+    return Zprava("EPMusisZapnout");
+}
+std::string GUILokalizaceManager::LokalizaceEPNeniKompatibilni() {
+    return Zprava("EPNeniKompatibilni");
+}
+std::string GUILokalizaceManager::LokalizaceExtreme() {
+    return Zprava("Extreme");
+}
+std::string GUILokalizaceManager::LokalizaceRewardNeniDustupny() {
+    return Zprava("RewardNeniDustupny");
+}
+std::string GUILokalizaceManager::LokalizaceRewardVRNemam() {
+    return Zprava("RewardVRNemam");
+}
+std::string GUILokalizaceManager::LokalizaceBezpecnaKvalitaSnizeno() {
+    return Zprava("BezpecnaKvalitaSnizeno");
+}
 
 }  // namespace pondhop

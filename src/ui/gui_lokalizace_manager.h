@@ -91,7 +91,8 @@ public:
 };
 
 inline constexpr pf::EnumEntry<GUILokalizaceManager::LevelJmeno> kLevelJmenoNames[] = {
-    {"Level", GUILokalizaceManager::LevelJmeno::Level}, {"Mission", GUILokalizaceManager::LevelJmeno::Mission}};
+    {"Level", GUILokalizaceManager::LevelJmeno::Level},
+    {"Mission", GUILokalizaceManager::LevelJmeno::Mission}};
 constexpr std::span<const pf::EnumEntry<GUILokalizaceManager::LevelJmeno>> EnumNames(
     GUILokalizaceManager::LevelJmeno) {
     return kLevelJmenoNames;

@@ -38,7 +38,9 @@ void GUILokalizaceText::Reflect(pf::Fields<GUILokalizaceText>& f) {
         .Add("debug", &GUILokalizaceText::debug);
 }
 
-void GUILokalizaceText::Bind(pf::Methods<GUILokalizaceText>& m) { m.Add("Proved", &GUILokalizaceText::Proved); }
+void GUILokalizaceText::Bind(pf::Methods<GUILokalizaceText>& m) {
+    m.Add("Proved", &GUILokalizaceText::Proved);
+}
 
 void GUILokalizaceText::OnCreate() {
     if (!text) {

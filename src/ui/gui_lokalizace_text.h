@@ -28,9 +28,9 @@ public:
         bool automatickyPreklad = false;  // a machine translation (informational)
         std::vector<int32_t> jazyk;       // language codes; 42 = any language
         std::string lokalizovanyText;
-        int32_t velikostOverride = 0;     // font size when > 0
-        float lineSpaceOverride = 0.f;    // line spacing when > 0.01
-        pf::AssetRef fontOverride;        // empty = keep the font
+        int32_t velikostOverride = 0;          // font size when > 0
+        float lineSpaceOverride = 0.f;         // line spacing when > 0.01
+        pf::AssetRef fontOverride;             // empty = keep the font
         pf::Ref<pf::GameObject> lokalizovany;  // shown with this translation
         pf::Ref<pf::GameObject> puvodni;       // hidden with it (the untranslated artwork)
         pf::Ref<pf::GameObject> schovej;       // another object hidden

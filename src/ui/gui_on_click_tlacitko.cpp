@@ -27,7 +27,9 @@ void GUIOnClickTlacitko::OnEnable() {
     }
 }
 
-void GUIOnClickTlacitko::OnDisable() { StopRoutine(hlidac); }
+void GUIOnClickTlacitko::OnDisable() {
+    StopRoutine(hlidac);
+}
 
 void GUIOnClickTlacitko::Proved(pf::Button* button) {
     if (button) {

@@ -22,7 +22,7 @@ public:
     struct VolaniKlavesou {
         bool aktivni = false;
         std::optional<pf::KeyCode> klavesa;  // key name (see input_map.h); null = none
-        std::string klavesaJmeno;  // input-map button name; "" = none
+        std::string klavesaJmeno;            // input-map button name; "" = none
         pf::Ref<pf::Button> tlacitko;
         static void Reflect(pf::Fields<VolaniKlavesou>& f);
     };

@@ -26,13 +26,15 @@ void GUIScrollRectIndikator::OnUpdate() {
         return;
     }
     const int testovanaHodnota = nastavBlikani == NastavBlikani::KdyzJsemDole ? 0 : 1;
-    const bool naKonci = static_cast<int>(std::lround(view->VerticalNormalizedPosition())) == testovanaHodnota;
+    const bool naKonci =
+        static_cast<int>(std::lround(view->VerticalNormalizedPosition())) == testovanaHodnota;
     if (naKonci && !zobrazeno) {
         zobrazeno = true;
         // A one-off nudge so the marker catches the eye as it appears.
         if (pf::RectTransform* rect = GetComponent<pf::RectTransform>()) {
-            rect->SetAnchoredPosition(rect->AnchoredPosition() -
-                                      pf::Vector2{0.f, static_cast<float>(std::sin(6.0 * pf::Time::GameTime()))});
+            rect->SetAnchoredPosition(
+                rect->AnchoredPosition() -
+                pf::Vector2{0.f, static_cast<float>(std::sin(6.0 * pf::Time::GameTime()))});
         }
         Prolni(1.f);
     } else if (!naKonci && zobrazeno) {

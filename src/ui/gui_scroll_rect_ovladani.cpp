@@ -49,7 +49,9 @@ void GUIScrollRectOvladani::OnStart() {
     }
 }
 
-void GUIScrollRectOvladani::OnEnable() { StartRoutine(Sleduj()); }
+void GUIScrollRectOvladani::OnEnable() {
+    StartRoutine(Sleduj());
+}
 
 // Rows share a target: the first row shows the top (1), the last row the
 // bottom (0), and each row in between steps down by c / (n - 1).
@@ -59,7 +61,8 @@ void GUIScrollRectOvladani::NastavPosuny() {
     if (!view) {
         return;
     }
-    const std::vector<pf::Selectable*> ovladace = view->GetGameObject().GetComponentsInChildren<pf::Selectable>();
+    const std::vector<pf::Selectable*> ovladace =
+        view->GetGameObject().GetComponentsInChildren<pf::Selectable>();
     const int n = static_cast<int>(ovladace.size());
     const int c = std::max(1, pocetSloupcuTlacitek);
     float y = 1.f;
@@ -71,7 +74,8 @@ void GUIScrollRectOvladani::NastavPosuny() {
         } else if (i % c == 0) {
             y -= static_cast<float>(c) / static_cast<float>(n - 1);
         }
-        posuny.push_back({pf::Ref<pf::GameObject>(&ovladace[static_cast<size_t>(i)]->GetGameObject()), {0.f, y}});
+        posuny.push_back(
+            {pf::Ref<pf::GameObject>(&ovladace[static_cast<size_t>(i)]->GetGameObject()), {0.f, y}});
     }
 }
 

@@ -11,8 +11,8 @@
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
-#include "platform/core/type_registry.h"
 #include "platform/core/routine.h"
+#include "platform/core/type_registry.h"
 #include "platform/ui/ui_widgets.h"
 
 namespace pondhop {
@@ -31,11 +31,11 @@ public:
         static void Reflect(pf::Fields<OmezeniNastaveni>& f);
     };
 
-    bool autoNastavPosuny = true;  // build `posuny` from the view's buttons when first enabled
+    bool autoNastavPosuny = true;      // build `posuny` from the view's buttons when first enabled
     int32_t pocetSloupcuTlacitek = 1;  // buttons per row; below 1 counts as 1
     std::vector<Posuny> posuny;
-    float rychlostPosunu = 2.f;  // normalised units per second of game time
-    OmezeniNastaveni omezeni;    // applied after an arrow scroll
+    float rychlostPosunu = 2.f;          // normalised units per second of game time
+    OmezeniNastaveni omezeni;            // applied after an arrow scroll
     pf::Ref<pf::ScrollRect> scrollRect;  // empty = the one on this object
 
     // Rebuilds `posuny` from every active selectable control under the view, in hierarchy order.

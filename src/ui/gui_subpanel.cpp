@@ -11,7 +11,9 @@ void GUISubpanel::Reflect(pf::Fields<GUISubpanel>& f) {
         .Add("subpanel", &GUISubpanel::subpanel);
 }
 
-void GUISubpanel::Bind(pf::Methods<GUISubpanel>& m) { m.Add("Proved", &GUISubpanel::Proved); }
+void GUISubpanel::Bind(pf::Methods<GUISubpanel>& m) {
+    m.Add("Proved", &GUISubpanel::Proved);
+}
 
 void GUISubpanel::OnStart() {
     panelManager = PanelManager::instance.Get();

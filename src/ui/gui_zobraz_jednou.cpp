@@ -33,7 +33,8 @@ void GUIZobrazJednou::Reflect(pf::Fields<GUIZobrazJednou>& f) {
 }
 
 void GUIZobrazJednou::Bind(pf::Methods<GUIZobrazJednou>& m) {
-    m.Add("NastavByloZobrazeno", &GUIZobrazJednou::NastavByloZobrazeno).Add("Schovej", &GUIZobrazJednou::Schovej);
+    m.Add("NastavByloZobrazeno", &GUIZobrazJednou::NastavByloZobrazeno)
+        .Add("Schovej", &GUIZobrazJednou::Schovej);
 }
 
 std::string GUIZobrazJednou::VratJmenoKlice() const {
@@ -41,7 +42,9 @@ std::string GUIZobrazJednou::VratJmenoKlice() const {
            klicPostfix;
 }
 
-void GUIZobrazJednou::NastavByloZobrazeno() { pf::Prefs().SetInt(VratJmenoKlice(), 1); }
+void GUIZobrazJednou::NastavByloZobrazeno() {
+    pf::Prefs().SetInt(VratJmenoKlice(), 1);
+}
 
 void GUIZobrazJednou::Prepni(PomocneObjekty& sada, Zobrazeni jak) {
     for (const pf::Ref<pf::GameObject>& o : sada.objekty) {

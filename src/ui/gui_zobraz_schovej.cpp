@@ -32,7 +32,9 @@ void GUIZobrazSchovej::Reflect(pf::Fields<GUIZobrazSchovej>& f) {
         .Add("deinteraktivujNesplneno", &GUIZobrazSchovej::deinteraktivujNesplneno);
 }
 
-void GUIZobrazSchovej::Bind(pf::Methods<GUIZobrazSchovej>& m) { m.Add("Proved", &GUIZobrazSchovej::ProvedBound); }
+void GUIZobrazSchovej::Bind(pf::Methods<GUIZobrazSchovej>& m) {
+    m.Add("Proved", &GUIZobrazSchovej::ProvedBound);
+}
 
 void GUIZobrazSchovej::OnCreate() {
     if (autoProvadeni == AutoProvadeni::PriVytvoreni) {

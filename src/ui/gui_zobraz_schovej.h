@@ -112,7 +112,8 @@ inline constexpr pf::EnumEntry<GUIZobrazSchovej::AutoProvadeni> kAutoProvadeniZo
     {"PriSpusteni", GUIZobrazSchovej::AutoProvadeni::PriSpusteni},
     {"PriZapnuti", GUIZobrazSchovej::AutoProvadeni::PriZapnuti},
     {"PriVypnuti", GUIZobrazSchovej::AutoProvadeni::PriVypnuti}};
-constexpr std::span<const pf::EnumEntry<GUIZobrazSchovej::AutoProvadeni>> EnumNames(GUIZobrazSchovej::AutoProvadeni) {
+constexpr std::span<const pf::EnumEntry<GUIZobrazSchovej::AutoProvadeni>> EnumNames(
+    GUIZobrazSchovej::AutoProvadeni) {
     return kAutoProvadeniZobrazSchovejNames;
 }
 
@@ -150,6 +151,8 @@ inline constexpr pf::EnumEntry<PodminkyZS> kPodminkyNames[] = {
     {"WindowsStore", PodminkyZS::WindowsStore},
     {"Premium", PodminkyZS::Premium},
     {"Editor", PodminkyZS::Editor}};
-constexpr std::span<const pf::EnumEntry<PodminkyZS>> EnumNames(PodminkyZS) { return kPodminkyNames; }
+constexpr std::span<const pf::EnumEntry<PodminkyZS>> EnumNames(PodminkyZS) {
+    return kPodminkyNames;
+}
 
 }  // namespace pondhop

@@ -14,8 +14,8 @@
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
-#include "platform/core/type_registry.h"
 #include "platform/core/routine.h"
+#include "platform/core/type_registry.h"
 #include "platform/render/audio.h"
 #include "platform/ui/ui_widgets.h"
 
@@ -35,13 +35,13 @@ public:
 
     bool aktivni = true;  // count every frame
     CekaniNastaveni cekani;
-    bool onEnableReset = true;  // restart from 0 each time enabled
-    float cislo = 300.f;        // the target value
-    float cisloMinimum = 0.f;   // value of an empty bar
-    float cisloMaximum = 600.f; // value of a full bar; also shown in the text
+    bool onEnableReset = true;   // restart from 0 each time enabled
+    float cislo = 300.f;         // the target value
+    float cisloMinimum = 0.f;    // value of an empty bar
+    float cisloMaximum = 600.f;  // value of a full bar; also shown in the text
     PocetDesetinnychMist pocetDesetinnychMist = PocetDesetinnychMist::_0;
-    float rychlostCisla = 100.f;     // units per second
-    float rychlostProgressu = 100.f; // units per second
+    float rychlostCisla = 100.f;      // units per second
+    float rychlostProgressu = 100.f;  // units per second
     std::string textCisla = "KILLED */#";
     std::string maskaCisla = "*";
     std::string maskaCislaMaximum = "#";
@@ -75,9 +75,9 @@ private:
     pf::Routine Cekej();
     std::string Formatuj(float hodnota) const;
 
-    float cisloPocitadlo = 0.f;  // the shown value
-    float cisloAnimace = 0.f;    // the bar's value
-    bool cekaniSpoustec = false; // still waiting after creation
+    float cisloPocitadlo = 0.f;   // the shown value
+    float cisloAnimace = 0.f;     // the bar's value
+    bool cekaniSpoustec = false;  // still waiting after creation
     bool nastavenaPocatecni = false;
 };
 

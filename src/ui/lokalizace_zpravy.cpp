@@ -7,25 +7,27 @@ namespace {
 // Columns: EN, SK, CZ, CN, SP (accents), SP (plain), PT (accents), PT (plain), JP, RU.
 constexpr RadekZpravy kTabulka[] = {
     {"Restart",
-     {"Application will be restarted", "Aplikacia sa restartuje", "Aplikace bude restartovana", "应用程序将会重启",
-      "La aplicación se reiniciará", "La aplicacion se reiniciara", "O aplicativo será reiniciado",
-      "O aplicativo sera reiniciado", "アプリケーションが再起動されます", "ПРИЛОЖЕНИЕ БУДЕТ ПЕРЕЗАПУЩЕНО"}},
+     {"Application will be restarted", "Aplikacia sa restartuje", "Aplikace bude restartovana",
+      "应用程序将会重启", "La aplicación se reiniciará", "La aplicacion se reiniciara",
+      "O aplicativo será reiniciado", "O aplicativo sera reiniciado", "アプリケーションが再起動されます",
+      "ПРИЛОЖЕНИЕ БУДЕТ ПЕРЕЗАПУЩЕНО"}},
     {"SelfpromoLoading",
      {"LOADING", "NACITAVA SA", "NACITANI", "加载中", "CARGANDO", "CARGANDO", "CARREGANDO", "CARREGANDO",
       "読み込み中", "ЗАГРУЗКА"}},
     {"SelfpromoNoInternet",
-     {"NO INTERNET CONNECTION", "ZIADNE PRIPOJENIE K INTERNETU", "ZADNE PRIPOJENI K INTERNETU", "没有网络连接",
-      "SIN CONEXIÓN A INTERNET", "SIN CONEXION A INTERNET", "SEM CONEXÃO COM A INTERNET",
+     {"NO INTERNET CONNECTION", "ZIADNE PRIPOJENIE K INTERNETU", "ZADNE PRIPOJENI K INTERNETU",
+      "没有网络连接", "SIN CONEXIÓN A INTERNET", "SIN CONEXION A INTERNET", "SEM CONEXÃO COM A INTERNET",
       "SEM CONEXAO COM A INTERNET", "インターネットに接続されていません", "НЕТ ПОДКЛЮЧЕНИЯ К ИНТЕРНЕТУ"}},
     {"SelfpromoServerUnavailable",
      {"SERVER IS UNAVAILABLE", "SERVER JE NEDOSTUPNY", "SERVER JE NEDOSTUPNY", "服务器不可用",
       "EL SERVIDOR NO ESTÁ DISPONIBLE", "EL SERVIDOR NO ESTA DISPONIBLE", "O SERVIDOR ESTÁ INDISPONÍVEL",
       "O SERVIDOR ESTA INDISPONIVEL", "サーバーに接続できません", "СЕРВЕР НЕДОСТУПЕН"}},
     {"ZarizeniNeniPodporovano",
-     {"Your device is not supported.", "Vase zariadenie nie je podporovane.", "Vase zarizeni neni podporovano.",
-      "您的设备不受支持。", "Tu dispositivo no es compatible.", "Tu dispositivo no es compatible.",
-      "Seu dispositivo não é compatível.", "Seu dispositivo nao e compativel.",
-      "お使いの端末はサポートされていません。", "ВАШЕ УСТРОЙСТВО НЕ ПОДДЕРЖИВАЕТСЯ."}},
+     {"Your device is not supported.", "Vase zariadenie nie je podporovane.",
+      "Vase zarizeni neni podporovano.", "您的设备不受支持。", "Tu dispositivo no es compatible.",
+      "Tu dispositivo no es compatible.", "Seu dispositivo não é compatível.",
+      "Seu dispositivo nao e compativel.", "お使いの端末はサポートされていません。",
+      "ВАШЕ УСТРОЙСТВО НЕ ПОДДЕРЖИВАЕТСЯ."}},
     {"NeniPodporovanVRMode",
      {"{vrJmeno} IS NOT SUPPORTED ON THIS DEVICE.\n\nCHOOSE ANOTHER VR MODE.",
       "{vrJmeno} NIE JE PODPOROVANY NA TOMTO ZARIADENI.\n\nVYBERTE INY VR REZIM.",
@@ -44,16 +46,20 @@ constexpr RadekZpravy kTabulka[] = {
       "如果您在使用\n<color=red>VR</color>时\n遇到任何问题，请尝试\n<color=red>安全模式</color>。",
       "Si tienes algún\nproblema\ncon <color=red>VR</color>, prueba el\n<color=red>MODO SEGURO</color>.",
       "Si tienes algun\nproblema\ncon <color=red>VR</color>, prueba el\n<color=red>MODO SEGURO</color>.",
-      "Se você tiver algum\nproblema\ncom <color=red>VR</color>, experimente o\n<color=red>MODO SEGURO</color>.",
-      "Se voce tiver algum\nproblema\ncom <color=red>VR</color>, experimente o\n<color=red>MODO SEGURO</color>.",
-      "<color=red>VR</color>で\n何か問題が\nある場合は、\n<color=red>セーフモード</color>を\nお試しください。",
-      "ЕСЛИ У ВАС ЕСТЬ\nПРОБЛЕМЫ\nС <color=red>VR</color>, ПОПРОБУЙТЕ\n<color=red>БЕЗОПАСНЫЙ РЕЖИМ</color>."}},
+      "Se você tiver algum\nproblema\ncom <color=red>VR</color>, experimente o\n<color=red>MODO "
+      "SEGURO</color>.",
+      "Se voce tiver algum\nproblema\ncom <color=red>VR</color>, experimente o\n<color=red>MODO "
+      "SEGURO</color>.",
+      "<color=red>VR</color>で\n何か問題が\nある場合は、\n<color=red>セーフモード</"
+      "color>を\nお試しください。",
+      "ЕСЛИ У ВАС ЕСТЬ\nПРОБЛЕМЫ\nС <color=red>VR</color>, ПОПРОБУЙТЕ\n<color=red>БЕЗОПАСНЫЙ "
+      "РЕЖИМ</color>."}},
     {"PotrebujesGamepad",
      {"YOU NEED SOME\nCONTROLLER (GAMEPAD)!", "POTREBUJETE NEJAKY\nOVLADAC (GAMEPAD)!",
-      "POTREBUJETE NEJAKY\nOVLADAC (GAMEPAD)!", "您需要一个\n控制器（游戏手柄）！", "¡NECESITAS UN\nMANDO (GAMEPAD)!",
-      "NECESITAS UN\nMANDO (GAMEPAD)!", "VOCÊ PRECISA DE UM\nCONTROLE (GAMEPAD)!",
-      "VOCE PRECISA DE UM\nCONTROLE (GAMEPAD)!", "コントローラー\n（ゲームパッド）が必要です！",
-      "ВАМ НУЖЕН\nКОНТРОЛЛЕР (ГЕЙМПАД)!"}},
+      "POTREBUJETE NEJAKY\nOVLADAC (GAMEPAD)!", "您需要一个\n控制器（游戏手柄）！",
+      "¡NECESITAS UN\nMANDO (GAMEPAD)!", "NECESITAS UN\nMANDO (GAMEPAD)!",
+      "VOCÊ PRECISA DE UM\nCONTROLE (GAMEPAD)!", "VOCE PRECISA DE UM\nCONTROLE (GAMEPAD)!",
+      "コントローラー\n（ゲームパッド）が必要です！", "ВАМ НУЖЕН\nКОНТРОЛЛЕР (ГЕЙМПАД)!"}},
     {"PotrebujesGyroscope",
      {"YOU NEED DEVICE WITH <color=red>GYROSCOPE</color>!\n\nYOU HAVE ONLY ACCELEROMETER",
       "POTREBUJETE ZARIADENIE S <color=red>GYROSKOPOM</color>!\n\nMATE IBA AKCELEROMETER",
@@ -63,7 +69,8 @@ constexpr RadekZpravy kTabulka[] = {
       "NECESITAS UN DISPOSITIVO CON <color=red>GIROSCOPIO</color>!\n\nSOLO TIENES ACELEROMETRO",
       "VOCÊ PRECISA DE UM DISPOSITIVO COM <color=red>GIROSCÓPIO</color>!\n\nVOCÊ TEM APENAS ACELERÔMETRO",
       "VOCE PRECISA DE UM DISPOSITIVO COM <color=red>GIROSCOPIO</color>!\n\nVOCE TEM APENAS ACELEROMETRO",
-      "<color=red>ジャイロスコープ</color>搭載の端末が必要です！\n\nお使いの端末には加速度センサーしかありません",
+      "<color=red>ジャイロスコープ</"
+      "color>搭載の端末が必要です！\n\nお使いの端末には加速度センサーしかありません",
       "НУЖНО УСТРОЙСТВО С <color=red>ГИРОСКОПОМ</color>!\n\nУ ВАС ТОЛЬКО АКСЕЛЕРОМЕТР"}},
     {"LandscapeLeft",
      {"DEVICE HAS TO BE IN THE LANDSCAPE LEFT MODE!\n(ROTATE {uhel}°)!",
@@ -88,55 +95,70 @@ constexpr RadekZpravy kTabulka[] = {
       "端末を横向き（右）にしてください！\n（{uhel}°回転）！",
       "УСТРОЙСТВО ДОЛЖНО БЫТЬ В АЛЬБОМНОМ РЕЖИМЕ ВПРАВО!\n(ПОВЕРНИТЕ НА {uhel}°)!"}},
     {"VarovaniBezGyra",
-     {"YOU NEED DEVICE WITH GYROSCOPE\n\n<color=red>VR COULD NOT BE ACTIVATED</color>\n\nYOU CAN STILL PLAY IN 2D MODE",
-      "POTREBUJETE ZARIADENIE S GYROSKOPOM\n\n<color=red>VR SA NEPODARILO AKTIVOVAT</color>\n\nSTALE MOZETE HRAT "
+     {"YOU NEED DEVICE WITH GYROSCOPE\n\n<color=red>VR COULD NOT BE ACTIVATED</color>\n\nYOU CAN STILL PLAY "
+      "IN 2D MODE",
+      "POTREBUJETE ZARIADENIE S GYROSKOPOM\n\n<color=red>VR SA NEPODARILO AKTIVOVAT</color>\n\nSTALE MOZETE "
+      "HRAT "
       "V 2D REZIME",
-      "POTREBUJETE ZARIZENI S GYROSKOPEM\n\n<color=red>VR SE NEPODARILO AKTIVOVAT</color>\n\nSTALE MUZETE HRAT "
+      "POTREBUJETE ZARIZENI S GYROSKOPEM\n\n<color=red>VR SE NEPODARILO AKTIVOVAT</color>\n\nSTALE MUZETE "
+      "HRAT "
       "VE 2D REZIMU",
       "您需要带有陀螺仪的设备\n\n<color=red>无法激活VR</color>\n\n您仍然可以在2D模式下游戏",
-      "NECESITAS UN DISPOSITIVO CON GIROSCOPIO\n\n<color=red>NO SE PUDO ACTIVAR LA VR</color>\n\nAÚN PUEDES JUGAR "
+      "NECESITAS UN DISPOSITIVO CON GIROSCOPIO\n\n<color=red>NO SE PUDO ACTIVAR LA VR</color>\n\nAÚN PUEDES "
+      "JUGAR "
       "EN MODO 2D",
-      "NECESITAS UN DISPOSITIVO CON GIROSCOPIO\n\n<color=red>NO SE PUDO ACTIVAR LA VR</color>\n\nAUN PUEDES JUGAR "
+      "NECESITAS UN DISPOSITIVO CON GIROSCOPIO\n\n<color=red>NO SE PUDO ACTIVAR LA VR</color>\n\nAUN PUEDES "
+      "JUGAR "
       "EN MODO 2D",
-      "VOCÊ PRECISA DE UM DISPOSITIVO COM GIROSCÓPIO\n\n<color=red>NÃO FOI POSSÍVEL ATIVAR O VR</color>\n\nVOCÊ "
+      "VOCÊ PRECISA DE UM DISPOSITIVO COM GIROSCÓPIO\n\n<color=red>NÃO FOI POSSÍVEL ATIVAR O "
+      "VR</color>\n\nVOCÊ "
       "AINDA PODE JOGAR NO MODO 2D",
-      "VOCE PRECISA DE UM DISPOSITIVO COM GIROSCOPIO\n\n<color=red>NAO FOI POSSIVEL ATIVAR O VR</color>\n\nVOCE "
+      "VOCE PRECISA DE UM DISPOSITIVO COM GIROSCOPIO\n\n<color=red>NAO FOI POSSIVEL ATIVAR O "
+      "VR</color>\n\nVOCE "
       "AINDA PODE JOGAR NO MODO 2D",
-      "ジャイロスコープ搭載の端末が必要です\n\n<color=red>VRを有効にできませんでした</color>\n\n2Dモードでは引き続き"
+      "ジャイロスコープ搭載の端末が必要です\n\n<color=red>VRを有効にできませんでした</"
+      "color>\n\n2Dモードでは引き続き"
       "プレイできます",
-      "НУЖНО УСТРОЙСТВО С ГИРОСКОПОМ\n\n<color=red>НЕ УДАЛОСЬ ВКЛЮЧИТЬ VR</color>\n\nВЫ ВСЁ ЕЩЁ МОЖЕТЕ ИГРАТЬ "
+      "НУЖНО УСТРОЙСТВО С ГИРОСКОПОМ\n\n<color=red>НЕ УДАЛОСЬ ВКЛЮЧИТЬ VR</color>\n\nВЫ ВСЁ ЕЩЁ МОЖЕТЕ "
+      "ИГРАТЬ "
       "В РЕЖИМЕ 2D"}},
-    {"Hrac", {"Player", "Hrac", "Hrac", "玩家", "Jugador", "Jugador", "Jogador", "Jogador", "プレイヤー", "ИГРОК"}},
+    {"Hrac",
+     {"Player", "Hrac", "Hrac", "玩家", "Jugador", "Jugador", "Jogador", "Jogador", "プレイヤー", "ИГРОК"}},
     {"LMVseMusiBytDohrano",
      {"YOU HAVE TO COMPLETE\nALL LEVELS", "MUSITE DOKONCIT\nVSETKY LEVELY", "MUSITE DOKONCIT\nVSECHNY LEVELY",
-      "你必须完成\n所有关卡", "TIENES QUE COMPLETAR\nTODOS LOS NIVELES", "TIENES QUE COMPLETAR\nTODOS LOS NIVELES",
-      "VOCÊ PRECISA CONCLUIR\nTODOS OS NÍVEIS", "VOCE PRECISA CONCLUIR\nTODOS OS NIVEIS",
-      "すべてのレベルを\nクリアしてください", "НУЖНО ПРОЙТИ\nВСЕ УРОВНИ"}},
+      "你必须完成\n所有关卡", "TIENES QUE COMPLETAR\nTODOS LOS NIVELES",
+      "TIENES QUE COMPLETAR\nTODOS LOS NIVELES", "VOCÊ PRECISA CONCLUIR\nTODOS OS NÍVEIS",
+      "VOCE PRECISA CONCLUIR\nTODOS OS NIVEIS", "すべてのレベルを\nクリアしてください",
+      "НУЖНО ПРОЙТИ\nВСЕ УРОВНИ"}},
     {"LMVseMusiBytDohranoMise",
      {"YOU HAVE TO COMPLETE\nALL MISSIONS", "MUSITE DOKONCIT\nVSETKY MISIE", "MUSITE DOKONCIT\nVSECHNY MISE",
-      "你必须完成\n所有任务", "TIENES QUE COMPLETAR\nTODAS LAS MISIONES", "TIENES QUE COMPLETAR\nTODAS LAS MISIONES",
-      "VOCÊ PRECISA CONCLUIR\nTODAS AS MISSÕES", "VOCE PRECISA CONCLUIR\nTODAS AS MISSOES",
-      "すべてのミッションを\nクリアしてください", "НУЖНО ВЫПОЛНИТЬ\nВСЕ МИССИИ"}},
+      "你必须完成\n所有任务", "TIENES QUE COMPLETAR\nTODAS LAS MISIONES",
+      "TIENES QUE COMPLETAR\nTODAS LAS MISIONES", "VOCÊ PRECISA CONCLUIR\nTODAS AS MISSÕES",
+      "VOCE PRECISA CONCLUIR\nTODAS AS MISSOES", "すべてのミッションを\nクリアしてください",
+      "НУЖНО ВЫПОЛНИТЬ\nВСЕ МИССИИ"}},
     {"LMRewardOdemknuti",
      {"LEVEL IS\nUNLOCKED NOW", "LEVEL JE\nTERAZ ODOMKNUTY", "LEVEL JE\nNYNI ODEMCEN", "关卡\n现已解锁",
       "EL NIVEL\nYA ESTÁ DESBLOQUEADO", "EL NIVEL\nYA ESTA DESBLOQUEADO", "O NÍVEL\nAGORA ESTÁ DESBLOQUEADO",
       "O NIVEL\nAGORA ESTA DESBLOQUEADO", "レベルの\nロックが解除されました", "УРОВЕНЬ\nТЕПЕРЬ ОТКРЫТ"}},
     {"LMRewardOdemknutiMise",
      {"MISSION IS\nUNLOCKED NOW", "MISIA JE\nTERAZ ODOMKNUTA", "MISE JE\nNYNI ODEMCENA", "任务\n现已解锁",
-      "LA MISIÓN\nYA ESTÁ DESBLOQUEADA", "LA MISION\nYA ESTA DESBLOQUEADA", "A MISSÃO\nAGORA ESTÁ DESBLOQUEADA",
-      "A MISSAO\nAGORA ESTA DESBLOQUEADA", "ミッションの\nロックが解除されました", "МИССИЯ\nТЕПЕРЬ ОТКРЫТА"}},
+      "LA MISIÓN\nYA ESTÁ DESBLOQUEADA", "LA MISION\nYA ESTA DESBLOQUEADA",
+      "A MISSÃO\nAGORA ESTÁ DESBLOQUEADA", "A MISSAO\nAGORA ESTA DESBLOQUEADA",
+      "ミッションの\nロックが解除されました", "МИССИЯ\nТЕПЕРЬ ОТКРЫТА"}},
     {"LMLevelZamcen",
-     {"LEVEL IS\nLOCKED", "LEVEL JE ZAMKNUTY", "LEVEL JE ZAMCEN", "关卡\n尚未解锁", "EL NIVEL\nESTÁ BLOQUEADO",
-      "EL NIVEL\nESTA BLOQUEADO", "O NÍVEL\nESTÁ BLOQUEADO", "O NIVEL\nESTA BLOQUEADO", "レベルは\nロックされています",
-      "УРОВЕНЬ\nЗАБЛОКИРОВАН"}},
+     {"LEVEL IS\nLOCKED", "LEVEL JE ZAMKNUTY", "LEVEL JE ZAMCEN", "关卡\n尚未解锁",
+      "EL NIVEL\nESTÁ BLOQUEADO", "EL NIVEL\nESTA BLOQUEADO", "O NÍVEL\nESTÁ BLOQUEADO",
+      "O NIVEL\nESTA BLOQUEADO", "レベルは\nロックされています", "УРОВЕНЬ\nЗАБЛОКИРОВАН"}},
     {"LMLevelZamcenMise",
-     {"MISSION IS\nLOCKED", "MISIA JE ZAMKNUTA", "MISE JE ZAMCENA", "任务\n尚未解锁", "LA MISIÓN\nESTÁ BLOQUEADA",
-      "LA MISION\nESTA BLOQUEADA", "A MISSÃO\nESTÁ BLOQUEADA", "A MISSAO\nESTA BLOQUEADA",
-      "ミッションは\nロックされています", "МИССИЯ\nЗАБЛОКИРОВАНА"}},
+     {"MISSION IS\nLOCKED", "MISIA JE ZAMKNUTA", "MISE JE ZAMCENA", "任务\n尚未解锁",
+      "LA MISIÓN\nESTÁ BLOQUEADA", "LA MISION\nESTA BLOQUEADA", "A MISSÃO\nESTÁ BLOQUEADA",
+      "A MISSAO\nESTA BLOQUEADA", "ミッションは\nロックされています", "МИССИЯ\nЗАБЛОКИРОВАНА"}},
     {"LMLevelZamcenVR",
-     {"LEVEL IS LOCKED\nSWITCH TO NON-VR MODE\nAND WATCH AD", "LEVEL JE ZAMKNUTY\nPREPNITE DO REZIMU BEZ VR\nA "
-                                                             "POZRITE SI REKLAMU",
-      "LEVEL JE ZAMCEN\nPREPNETE DO REZIMU BEZ VR\nA PODIVEJTE SE NA REKLAMU", "关卡尚未解锁\n请切换到非VR模式\n并观看广告",
+     {"LEVEL IS LOCKED\nSWITCH TO NON-VR MODE\nAND WATCH AD",
+      "LEVEL JE ZAMKNUTY\nPREPNITE DO REZIMU BEZ VR\nA "
+      "POZRITE SI REKLAMU",
+      "LEVEL JE ZAMCEN\nPREPNETE DO REZIMU BEZ VR\nA PODIVEJTE SE NA REKLAMU",
+      "关卡尚未解锁\n请切换到非VR模式\n并观看广告",
       "EL NIVEL ESTÁ BLOQUEADO\nCAMBIA AL MODO SIN VR\nY MIRA UN ANUNCIO",
       "EL NIVEL ESTA BLOQUEADO\nCAMBIA AL MODO SIN VR\nY MIRA UN ANUNCIO",
       "O NÍVEL ESTÁ BLOQUEADO\nMUDE PARA O MODO SEM VR\nE ASSISTA A UM ANÚNCIO",
@@ -144,9 +166,11 @@ constexpr RadekZpravy kTabulka[] = {
       "レベルはロックされています\n非VRモードに切り替えて\n広告をご覧ください",
       "УРОВЕНЬ ЗАБЛОКИРОВАН\nПЕРЕЙДИТЕ В РЕЖИМ БЕЗ VR\nИ ПОСМОТРИТЕ РЕКЛАМУ"}},
     {"LMLevelZamcenVRMise",
-     {"MISSION IS LOCKED\nSWITCH TO NON-VR MODE\nAND WATCH AD", "MISIA JE ZAMKNUTA\nPREPNITE DO REZIMU BEZ VR\nA "
-                                                               "POZRITE SI REKLAMU",
-      "MISE JE ZAMCENA\nPREPNETE DO REZIMU BEZ VR\nA PODIVEJTE SE NA REKLAMU", "任务尚未解锁\n请切换到非VR模式\n并观看广告",
+     {"MISSION IS LOCKED\nSWITCH TO NON-VR MODE\nAND WATCH AD",
+      "MISIA JE ZAMKNUTA\nPREPNITE DO REZIMU BEZ VR\nA "
+      "POZRITE SI REKLAMU",
+      "MISE JE ZAMCENA\nPREPNETE DO REZIMU BEZ VR\nA PODIVEJTE SE NA REKLAMU",
+      "任务尚未解锁\n请切换到非VR模式\n并观看广告",
       "LA MISIÓN ESTÁ BLOQUEADA\nCAMBIA AL MODO SIN VR\nY MIRA UN ANUNCIO",
       "LA MISION ESTA BLOQUEADA\nCAMBIA AL MODO SIN VR\nY MIRA UN ANUNCIO",
       "A MISSÃO ESTÁ BLOQUEADA\nMUDE PARA O MODO SEM VR\nE ASSISTA A UM ANÚNCIO",
@@ -158,24 +182,30 @@ constexpr RadekZpravy kTabulka[] = {
       "PROGRESO RESETEADO", "PROGRESSO REINICIADO", "PROGRESSO REINICIADO", "進行状況がリセットされました",
       "СБРОС ПРОГРЕССА"}},
     {"Odemceno",
-     {"UNLOCKED", "ODEMCENO", "ODEMKNUTO", "解锁", "DESBLOQUEADO", "DESBLOQUEADO", "DESBLOQUEDA", "DESBLOQUEDA",
-      "ロック解除", "ОТКРЫТ"}},
+     {"UNLOCKED", "ODEMCENO", "ODEMKNUTO", "解锁", "DESBLOQUEADO", "DESBLOQUEADO", "DESBLOQUEDA",
+      "DESBLOQUEDA", "ロック解除", "ОТКРЫТ"}},
     {"EPAktivni",
-     {"VIDEO\nRECORDING\n<color=green>ACTIVATED</color>", "NAHRAVANIE\nVIDEA\n<color=green>AKTIVOVANE</color>",
+     {"VIDEO\nRECORDING\n<color=green>ACTIVATED</color>",
+      "NAHRAVANIE\nVIDEA\n<color=green>AKTIVOVANE</color>",
       "NAHRAVANI\nVIDEA\n<color=green>AKTIVOVANO</color>", "视频\n录制\n<color=green>已启用</color>",
-      "GRABACIÓN\nDE VÍDEO\n<color=green>ACTIVADA</color>", "GRABACION\nDE VIDEO\n<color=green>ACTIVADA</color>",
+      "GRABACIÓN\nDE VÍDEO\n<color=green>ACTIVADA</color>",
+      "GRABACION\nDE VIDEO\n<color=green>ACTIVADA</color>",
       "GRAVAÇÃO\nDE VÍDEO\n<color=green>ATIVADA</color>", "GRAVACAO\nDE VIDEO\n<color=green>ATIVADA</color>",
       "動画\n録画\n<color=green>オン</color>", "ЗАПИСЬ\nВИДЕО\n<color=green>ВКЛЮЧЕНА</color>"}},
     {"EPDeaktivni",
-     {"VIDEO\nRECORDING\n<color=red>DEACTIVATED</color>", "NAHRAVANIE\nVIDEA\n<color=red>DEAKTIVOVANE</color>",
+     {"VIDEO\nRECORDING\n<color=red>DEACTIVATED</color>",
+      "NAHRAVANIE\nVIDEA\n<color=red>DEAKTIVOVANE</color>",
       "NAHRAVANI\nVIDEA\n<color=red>DEAKTIVOVANO</color>", "视频\n录制\n<color=red>已停用</color>",
-      "GRABACIÓN\nDE VÍDEO\n<color=red>DESACTIVADA</color>", "GRABACION\nDE VIDEO\n<color=red>DESACTIVADA</color>",
-      "GRAVAÇÃO\nDE VÍDEO\n<color=red>DESATIVADA</color>", "GRAVACAO\nDE VIDEO\n<color=red>DESATIVADA</color>",
-      "動画\n録画\n<color=red>オフ</color>", "ЗАПИСЬ\nВИДЕО\n<color=red>ВЫКЛЮЧЕНА</color>"}},
+      "GRABACIÓN\nDE VÍDEO\n<color=red>DESACTIVADA</color>",
+      "GRABACION\nDE VIDEO\n<color=red>DESACTIVADA</color>",
+      "GRAVAÇÃO\nDE VÍDEO\n<color=red>DESATIVADA</color>",
+      "GRAVACAO\nDE VIDEO\n<color=red>DESATIVADA</color>", "動画\n録画\n<color=red>オフ</color>",
+      "ЗАПИСЬ\nВИДЕО\n<color=red>ВЫКЛЮЧЕНА</color>"}},
     {"EPMusisZapnout",
      {"YOU HAVE TO <color=green>ACTIVATE</color> RECORD VIDEO IN THE OPTIONS",
       "V NASTAVENIACH MUSITE <color=green>AKTIVOVAT</color> NAHRAVANIE VIDEA",
-      "V NASTAVENI MUSITE <color=green>AKTIVOVAT</color> NAHRAVANI VIDEA", "您必须在选项中<color=green>启用</color>视频录制",
+      "V NASTAVENI MUSITE <color=green>AKTIVOVAT</color> NAHRAVANI VIDEA",
+      "您必须在选项中<color=green>启用</color>视频录制",
       "TIENES QUE <color=green>ACTIVAR</color> LA GRABACIÓN DE VÍDEO EN LAS OPCIONES",
       "TIENES QUE <color=green>ACTIVAR</color> LA GRABACION DE VIDEO EN LAS OPCIONES",
       "VOCÊ PRECISA <color=green>ATIVAR</color> A GRAVAÇÃO DE VÍDEO NAS OPÇÕES",
@@ -186,12 +216,14 @@ constexpr RadekZpravy kTabulka[] = {
      {"EVERYPLAY IS NOT COMPATIBLE WITH THIS DEVICE", "EVERYPLAY NIE JE KOMPATIBILNY S TYMTO ZARIADENIM",
       "EVERYPLAY NENI KOMPATIBILNI S TIMTO ZARIZENIM", "EVERYPLAY与此设备不兼容",
       "EVERYPLAY NO ES COMPATIBLE CON ESTE DISPOSITIVO", "EVERYPLAY NO ES COMPATIBLE CON ESTE DISPOSITIVO",
-      "O EVERYPLAY NÃO É COMPATÍVEL COM ESTE DISPOSITIVO", "O EVERYPLAY NAO E COMPATIVEL COM ESTE DISPOSITIVO",
-      "EVERYPLAYはこの端末に対応していません", "EVERYPLAY НЕ СОВМЕСТИМ С ЭТИМ УСТРОЙСТВОМ"}},
+      "O EVERYPLAY NÃO É COMPATÍVEL COM ESTE DISPOSITIVO",
+      "O EVERYPLAY NAO E COMPATIVEL COM ESTE DISPOSITIVO", "EVERYPLAYはこの端末に対応していません",
+      "EVERYPLAY НЕ СОВМЕСТИМ С ЭТИМ УСТРОЙСТВОМ"}},
     {"Extreme",
      {"<color=red>WARNING</color>\n\nYou need high-performance device",
       "<color=red>VAROVANIE</color>\n\nPotrebujete vykonne zariadenie",
-      "<color=red>VAROVANI</color>\n\nPotrebujete vykonne zarizeni", "<color=red>警告</color>\n\n您需要高性能设备",
+      "<color=red>VAROVANI</color>\n\nPotrebujete vykonne zarizeni",
+      "<color=red>警告</color>\n\n您需要高性能设备",
       "<color=red>ADVERTENCIA</color>\n\nNecesitas un dispositivo de alto rendimiento",
       "<color=red>ADVERTENCIA</color>\n\nNecesitas un dispositivo de alto rendimiento",
       "<color=red>AVISO</color>\n\nVocê precisa de um dispositivo de alto desempenho",
@@ -210,7 +242,8 @@ constexpr RadekZpravy kTabulka[] = {
       "<color=red>報酬は現在ご利用いただけません</color>。後でもう一度お試しください",
       "<color=red>НАГРАДА СЕЙЧАС НЕДОСТУПНА</color>, ПОПРОБУЙТЕ ПОЗЖЕ"}},
     {"RewardVRNemam",
-     {"<color=red>REWARD IS NOT SUPPORTED</color> IN VR MODE", "<color=red>ODMENA NIE JE PODPOROVANA</color> V REZIME VR",
+     {"<color=red>REWARD IS NOT SUPPORTED</color> IN VR MODE",
+      "<color=red>ODMENA NIE JE PODPOROVANA</color> V REZIME VR",
       "<color=red>ODMENA NENI PODPOROVANA</color> V REZIMU VR", "VR模式下<color=red>不支持奖励</color>",
       "<color=red>LA RECOMPENSA NO ES COMPATIBLE</color> CON EL MODO VR",
       "<color=red>LA RECOMPENSA NO ES COMPATIBLE</color> CON EL MODO VR",
@@ -221,14 +254,18 @@ constexpr RadekZpravy kTabulka[] = {
     {"BezpecnaKvalitaSnizeno",
      {"QUALITY HAS BEEN DECREASED DUE TO SOME ISSUES", "KVALITA BOLA ZNIZENA KVOLI PROBLEMOM",
       "KVALITA BYLA SNIZENA KVULI POTIZIM", "由于出现问题，画质已降低",
-      "LA CALIDAD SE HA REDUCIDO DEBIDO A ALGUNOS PROBLEMAS", "LA CALIDAD SE HA REDUCIDO DEBIDO A ALGUNOS PROBLEMAS",
-      "A QUALIDADE FOI REDUZIDA DEVIDO A ALGUNS PROBLEMAS", "A QUALIDADE FOI REDUZIDA DEVIDO A ALGUNS PROBLEMAS",
-      "問題が発生したため、画質を下げました", "КАЧЕСТВО СНИЖЕНО ИЗ-ЗА НЕПОЛАДОК"}},
+      "LA CALIDAD SE HA REDUCIDO DEBIDO A ALGUNOS PROBLEMAS",
+      "LA CALIDAD SE HA REDUCIDO DEBIDO A ALGUNOS PROBLEMAS",
+      "A QUALIDADE FOI REDUZIDA DEVIDO A ALGUNS PROBLEMAS",
+      "A QUALIDADE FOI REDUZIDA DEVIDO A ALGUNS PROBLEMAS", "問題が発生したため、画質を下げました",
+      "КАЧЕСТВО СНИЖЕНО ИЗ-ЗА НЕПОЛАДОК"}},
 };
 
 }  // namespace
 
-std::span<const RadekZpravy> TabulkaZprav() { return kTabulka; }
+std::span<const RadekZpravy> TabulkaZprav() {
+    return kTabulka;
+}
 
 const RadekZpravy* NajdiZpravu(std::string_view klic) {
     for (const RadekZpravy& r : kTabulka) {

@@ -18,13 +18,13 @@
 #include <vector>
 
 #include "levels/metody_manager.h"
-#include "platform/render/audio.h"
 #include "platform/core/event.h"
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
 #include "platform/core/routine.h"
 #include "platform/core/type_registry.h"
+#include "platform/render/audio.h"
 #include "platform/ui/ui_widgets.h"
 
 namespace pondhop {

@@ -24,7 +24,9 @@ void ProvedJednouManager::Reflect(pf::Fields<ProvedJednouManager>& f) {
         .Add("debug", &ProvedJednouManager::debug);
 }
 
-void ProvedJednouManager::Bind(pf::Methods<ProvedJednouManager>& m) { m.Add("Proved", &ProvedJednouManager::Proved); }
+void ProvedJednouManager::Bind(pf::Methods<ProvedJednouManager>& m) {
+    m.Add("Proved", &ProvedJednouManager::Proved);
+}
 
 void ProvedJednouManager::OnCreate() {
     ClaimInstance(this);

@@ -31,7 +31,7 @@ public:
     };
 
     std::string popis;
-    bool autoProved = true;  // run when first enabled
+    bool autoProved = true;                     // run when first enabled
     std::vector<pf::Ref<pf::Button>> tlacitka;  // their click actions run, in order
     PanelManagerNastaveni panelManager;
     std::vector<pf::Ref<pf::GameObject>> zobraz;

@@ -21,7 +21,9 @@ size_t DelkaTextu(const std::string& text) {
 }
 }  // namespace
 
-void TipManager::TipNastaveni::Reflect(pf::Fields<TipNastaveni>& f) { f.Add("tip", &TipNastaveni::tip); }
+void TipManager::TipNastaveni::Reflect(pf::Fields<TipNastaveni>& f) {
+    f.Add("tip", &TipNastaveni::tip);
+}
 
 void TipManager::KomponentyNastaveni::Reflect(pf::Fields<KomponentyNastaveni>& f) {
     f.Add("panel", &KomponentyNastaveni::panel).Add("text", &KomponentyNastaveni::text);

@@ -93,8 +93,8 @@ pf::GameObject* TutorialManager::VyberVariantu() const {
 bool TutorialManager::SpustTutorial(float zpozdeni, bool vynutZobrazeni) {
     casZobrazeni = zpozdeni;
     tutorialOpusten = false;
-    for (const pf::Ref<pf::GameObject>* v : {&mergeCube, &VRGamepad, &VRDaydream, &VROculusGO, &VROculusRift, &VRPico,
-                                             &VR, &appleTV, &ovladac, &desktop, &mobil, &ostatni}) {
+    for (const pf::Ref<pf::GameObject>* v : {&mergeCube, &VRGamepad, &VRDaydream, &VROculusGO, &VROculusRift,
+                                             &VRPico, &VR, &appleTV, &ovladac, &desktop, &mobil, &ostatni}) {
         if (*v) {
             (*v)->SetActive(false);
         }
@@ -104,10 +104,14 @@ bool TutorialManager::SpustTutorial(float zpozdeni, bool vynutZobrazeni) {
         OpustTutorial();
         const KonfigurujJoystickyNastaveni* schema = KonfigurujJoystickyNastaveni::instance.Get();
         if (schema && schema->MamTlacitkoveOvladani()) {
-            pf::Log("<color=red>TM: V tlacitkovem ovladani zadny panel nesplnil podminku, nastav alespon Ostatni! "
-                    "(Null objekt)</color>");
+            pf::Log(
+                "<color=red>TM: V tlacitkovem ovladani zadny panel nesplnil podminku, nastav alespon "
+                "Ostatni! "
+                "(Null objekt)</color>");
         } else {
-            pf::Log("<color=red>TM: Zadny panel nesplnil podminku, nastav alespon Ostatni! (Null objekt)</color>");
+            pf::Log(
+                "<color=red>TM: Zadny panel nesplnil podminku, nastav alespon Ostatni! (Null "
+                "objekt)</color>");
         }
         return false;
     }

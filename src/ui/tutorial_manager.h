@@ -16,8 +16,8 @@
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
-#include "platform/core/type_registry.h"
 #include "platform/core/routine.h"
+#include "platform/core/type_registry.h"
 #include "ui/panel_manager.h"
 
 namespace pondhop {
@@ -52,9 +52,9 @@ public:
     pf::Ref<pf::GameObject> desktop;
     pf::Ref<pf::GameObject> mobil;
     pf::Ref<pf::GameObject> ostatni;
-    pf::Ref<pf::GameObject> panelTutorial;      // panel shown with the tutorial, may be empty
-    pf::Ref<pf::GameObject> panelPoTutorialu;   // panel shown when the tutorial is left, may be empty
-    pf::Ref<PanelManager> panelManager;         // the scene's panel manager
+    pf::Ref<pf::GameObject> panelTutorial;     // panel shown with the tutorial, may be empty
+    pf::Ref<pf::GameObject> panelPoTutorialu;  // panel shown when the tutorial is left, may be empty
+    pf::Ref<PanelManager> panelManager;        // the scene's panel manager
     DebugTutorial debug;
 
     // Shows the fitting variant unless it was seen before and `vynutZobrazeni`
@@ -69,7 +69,9 @@ public:
     bool TutorialOpusten() const { return tutorialOpusten; }
     // The variant SpustTutorial would choose now, or nullptr.
     pf::GameObject* VyberVariantu() const;
-    std::string Klic(const pf::GameObject& varianta) const { return Name() + "_" + varianta.Name() + "_tutorial"; }
+    std::string Klic(const pf::GameObject& varianta) const {
+        return Name() + "_" + varianta.Name() + "_tutorial";
+    }
 
     void OnStart() override;
     static void Reflect(pf::Fields<TutorialManager>& f);

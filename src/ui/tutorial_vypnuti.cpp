@@ -22,7 +22,9 @@ void TutorialVypnuti::Resetuj() {
     opusteno = false;
 }
 
-void TutorialVypnuti::OnEnable() { Resetuj(); }
+void TutorialVypnuti::OnEnable() {
+    Resetuj();
+}
 
 void TutorialVypnuti::OnUpdate() {
     pocitaniCasu += pf::Time::UnscaledDeltaTime();
@@ -47,8 +49,7 @@ bool TutorialVypnuti::HracReagoval() {
         const bool index = kontroler && kontroler->StisknutiPrimaryIndexDolu();
         return VR_Kontroler::GamepadA(Typ::Dolu) || VR_Kontroler::GamepadB(Typ::Dolu) ||
                VR_Kontroler::GamepadX(Typ::Dolu) || VR_Kontroler::GamepadY(Typ::Dolu) || index ||
-               VR_Kontroler::GamepadPrimaryShoulder() ||
-               VR_Kontroler::GamepadSecondaryShoulder();
+               VR_Kontroler::GamepadPrimaryShoulder() || VR_Kontroler::GamepadSecondaryShoulder();
     }
     const VR_Kamera* kamera = VR_Kamera::instance.Get();
     return kamera && kamera->StisknutiVRTlacitkaDolu();

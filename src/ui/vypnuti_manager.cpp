@@ -86,7 +86,9 @@ void VypnutiManager::OnEnable() {
     }
 }
 
-void VypnutiManager::OnDisable() { StopRoutine(hlidac); }
+void VypnutiManager::OnDisable() {
+    StopRoutine(hlidac);
+}
 
 // Four frames pass first, so the back press that led into the menu does not
 // open the confirmation.
@@ -142,6 +144,8 @@ void VypnutiManager::Vypnuti() {
     Quit();
 }
 
-void VypnutiManager::Quit() { pf::RequestQuit(); }
+void VypnutiManager::Quit() {
+    pf::RequestQuit();
+}
 
 }  // namespace pondhop

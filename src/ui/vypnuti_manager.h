@@ -14,8 +14,8 @@
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
-#include "platform/core/type_registry.h"
 #include "platform/core/routine.h"
+#include "platform/core/type_registry.h"
 #include "platform/ui/ui_widgets.h"
 
 namespace pondhop {
@@ -26,10 +26,10 @@ public:
     int32_t velikostFontTlacitka = 40;  // the two button labels' font size
     pf::AssetRef font;                  // of the three texts; empty = leave theirs
     pf::Color fontBarva = pf::Color::White;
-    pf::Ref<pf::GameObject> dialog;          // the confirmation
-    pf::Ref<pf::GameObject> buttonZrusit;    // its cancel button, selected when it opens
+    pf::Ref<pf::GameObject> dialog;                 // the confirmation
+    pf::Ref<pf::GameObject> buttonZrusit;           // its cancel button, selected when it opens
     std::vector<pf::Ref<pf::Selectable>> buttonky;  // the confirmation's buttons
-    std::vector<pf::Ref<pf::Text>> texty;    // [0] the question, [1] and [2] the labels
+    std::vector<pf::Ref<pf::Text>> texty;           // [0] the question, [1] and [2] the labels
     std::vector<pf::Ref<pf::Button>> vypnutiOkamzite;
 
     // false: quit now; true: open or close the confirmation.

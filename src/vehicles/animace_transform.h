@@ -15,7 +15,9 @@ namespace pondhop {
 enum class TypPosunu : int32_t { Vypnuto = 0, PingPong = 1, Jednou = 2 };
 inline constexpr pf::EnumEntry<TypPosunu> kTypPosunuNames[] = {
     {"Vypnuto", TypPosunu::Vypnuto}, {"PingPong", TypPosunu::PingPong}, {"Jednou", TypPosunu::Jednou}};
-constexpr std::span<const pf::EnumEntry<TypPosunu>> EnumNames(TypPosunu) { return kTypPosunuNames; }
+constexpr std::span<const pf::EnumEntry<TypPosunu>> EnumNames(TypPosunu) {
+    return kTypPosunuNames;
+}
 
 class AnimaceTransform : public pf::Component {
 public:

@@ -18,7 +18,9 @@ void AnimaceTransform_V2::Strana::Reflect(pf::Fields<Strana>& f) {
     f.Add("X", &Strana::X).Add("Y", &Strana::Y).Add("Z", &Strana::Z);
 }
 void AnimaceTransform_V2::Rotace::Reflect(pf::Fields<Rotace>& f) {
-    f.Add("aktivni", &Rotace::aktivni).Add("nahodnaStrana", &Rotace::nahodnaStrana).Add("rotace", &Rotace::rotace);
+    f.Add("aktivni", &Rotace::aktivni)
+        .Add("nahodnaStrana", &Rotace::nahodnaStrana)
+        .Add("rotace", &Rotace::rotace);
 }
 void AnimaceTransform_V2::Reflect(pf::Fields<AnimaceTransform_V2>& f) {
     f.Add("animujPriPauze", &AnimaceTransform_V2::animujPriPauze)
@@ -43,7 +45,8 @@ void AnimaceTransform_V2::OnCreate() {
 }
 
 void AnimaceTransform_V2::NastavOffsetPozici() {
-    NastavPozici(GetTransform(), pozice.prostor, pf::Vector3::LerpUnclamped(pozice.A, pozice.B, pozice.offset));
+    NastavPozici(GetTransform(), pozice.prostor,
+                 pf::Vector3::LerpUnclamped(pozice.A, pozice.B, pozice.offset));
 }
 
 void AnimaceTransform_V2::OnUpdate() {

@@ -56,8 +56,10 @@ public:
 };
 
 inline constexpr pf::EnumEntry<AnimaceTransform_V2::TypPosunu> kTypPosunuV2Names[] = {
-    {"PingPong", AnimaceTransform_V2::TypPosunu::PingPong}, {"Jednou", AnimaceTransform_V2::TypPosunu::Jednou}};
-constexpr std::span<const pf::EnumEntry<AnimaceTransform_V2::TypPosunu>> EnumNames(AnimaceTransform_V2::TypPosunu) {
+    {"PingPong", AnimaceTransform_V2::TypPosunu::PingPong},
+    {"Jednou", AnimaceTransform_V2::TypPosunu::Jednou}};
+constexpr std::span<const pf::EnumEntry<AnimaceTransform_V2::TypPosunu>> EnumNames(
+    AnimaceTransform_V2::TypPosunu) {
     return kTypPosunuV2Names;
 }
 

@@ -39,7 +39,9 @@ void AutoManager::Kolo::Reflect(pf::Fields<Kolo>& f) {
         .Add("objekt", &Kolo::objekt);
 }
 void AutoManager::StojiNastaveni::Reflect(pf::Fields<StojiNastaveni>& f) {
-    f.Add("aktivni", &StojiNastaveni::aktivni).Add("cas", &StojiNastaveni::cas).Add("metody", &StojiNastaveni::metody);
+    f.Add("aktivni", &StojiNastaveni::aktivni)
+        .Add("cas", &StojiNastaveni::cas)
+        .Add("metody", &StojiNastaveni::metody);
 }
 void AutoManager::PrevraceniNastaveni::Reflect(pf::Fields<PrevraceniNastaveni>& f) {
     f.Add("aktivni", &PrevraceniNastaveni::aktivni)
@@ -69,7 +71,9 @@ void AutoManager::TurboNastaveni::Reflect(pf::Fields<TurboNastaveni>& f) {
         .Add("castice", &TurboNastaveni::castice)
         .Add("audioSource", &TurboNastaveni::audioSource);
 }
-void AutoManager::COMNastaveni::Reflect(pf::Fields<COMNastaveni>& f) { f.Add("pozice", &COMNastaveni::pozice); }
+void AutoManager::COMNastaveni::Reflect(pf::Fields<COMNastaveni>& f) {
+    f.Add("pozice", &COMNastaveni::pozice);
+}
 void AutoManager::Simulace::Reflect(pf::Fields<Simulace>& f) {
     f.Add("rychlost", &Simulace::rychlost)
         .Add("substepPodRychlosti", &Simulace::substepPodRychlosti)
@@ -82,7 +86,9 @@ void AutoManager::Zaveseni::Reflect(pf::Fields<Zaveseni>& f) {
         .Add("forceShift", &Zaveseni::forceShift)
         .Add("setSuspensionDistance", &Zaveseni::setSuspensionDistance);
 }
-void AutoManager::Komponenty::Reflect(pf::Fields<Komponenty>& f) { f.Add("rigidBody", &Komponenty::rigidBody); }
+void AutoManager::Komponenty::Reflect(pf::Fields<Komponenty>& f) {
+    f.Add("rigidBody", &Komponenty::rigidBody);
+}
 
 void AutoManager::Reflect(pf::Fields<AutoManager>& f) {
     f.Add("aktivace", &AutoManager::aktivace)
@@ -140,9 +146,11 @@ void AutoManager::OnStart() {
     }
     for (size_t i = 0; i < kolo.size(); ++i) {
         if (pf::WheelCollider* w = kolo[i].collider.Get()) {
-            w->ConfigureVehicleSubsteps(simulace.rychlost, simulace.substepPodRychlosti, simulace.substepNadRychlosti);
+            w->ConfigureVehicleSubsteps(simulace.rychlost, simulace.substepPodRychlosti,
+                                        simulace.substepNadRychlosti);
         } else {
-            pf::Log("<color=red>AM: wheel " + std::to_string(i) + " \"" + kolo[i].popis + "\" has no collider</color>");
+            pf::Log("<color=red>AM: wheel " + std::to_string(i) + " \"" + kolo[i].popis +
+                    "\" has no collider</color>");
         }
         if (kolo[i].castice.aktivni) {
             StartRoutine(Prach(static_cast<int>(i)));
@@ -263,7 +271,8 @@ void AutoManager::Turbo() {
         }
         --turbo.pouziti.pocet;
     }
-    pf::Log("AM: Turbo" + (turbo.pouziti.aktivni ? " (zbyva " + std::to_string(turbo.pouziti.pocet) + ")" : std::string()));
+    pf::Log("AM: Turbo" +
+            (turbo.pouziti.aktivni ? " (zbyva " + std::to_string(turbo.pouziti.pocet) + ")" : std::string()));
     StopRoutine(turboRutina);
     turboRutina = StartRoutine(TurboRutina());
     if (pf::AudioSource* zvuk = turbo.audioSource.Get()) {
@@ -292,7 +301,8 @@ pf::Routine AutoManager::TurboRutina() {
 
 pf::Routine AutoManager::HlidaniZaseknuti() {
     for (;;) {
-        const bool stoji = zaseknuti.stoji.aktivni && Rychlost() <= kStojiRychlost && std::fabs(vertikal) >= kPlnyPlyn;
+        const bool stoji =
+            zaseknuti.stoji.aktivni && Rychlost() <= kStojiRychlost && std::fabs(vertikal) >= kPlnyPlyn;
         const bool prevraceno =
             zaseknuti.prevraceni.aktivni &&
             pf::Vector3::Angle(GetTransform().Up(), pf::Vector3::Down) <= zaseknuti.prevraceni.uhel;

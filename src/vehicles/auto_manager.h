@@ -31,10 +31,13 @@
 namespace pondhop {
 
 enum class TypZataceni : int32_t { Vypnuto = 0, Zapnuto = 1, ZapnutoOpacne = 2 };
-inline constexpr pf::EnumEntry<TypZataceni> kTypZataceniNames[] = {{"Vypnuto", TypZataceni::Vypnuto},
-                                                                   {"Zapnuto", TypZataceni::Zapnuto},
-                                                                   {"ZapnutoOpacne", TypZataceni::ZapnutoOpacne}};
-constexpr std::span<const pf::EnumEntry<TypZataceni>> EnumNames(TypZataceni) { return kTypZataceniNames; }
+inline constexpr pf::EnumEntry<TypZataceni> kTypZataceniNames[] = {
+    {"Vypnuto", TypZataceni::Vypnuto},
+    {"Zapnuto", TypZataceni::Zapnuto},
+    {"ZapnutoOpacne", TypZataceni::ZapnutoOpacne}};
+constexpr std::span<const pf::EnumEntry<TypZataceni>> EnumNames(TypZataceni) {
+    return kTypZataceniNames;
+}
 
 class AutoManager : public pf::Component, public pf::Singleton<AutoManager> {
 public:
@@ -149,10 +152,10 @@ public:
     Komponenty komponenty;
 
     // State.
-    bool aktivni = false;      // the car takes input
-    float horizontal = 0.f;    // steering input -1..1
-    float vertikal = 0.f;      // throttle input -1..1
-    bool brzda = false;        // braking requested (a scene control)
+    bool aktivni = false;         // the car takes input
+    float horizontal = 0.f;       // steering input -1..1
+    float vertikal = 0.f;         // throttle input -1..1
+    bool brzda = false;           // braking requested (a scene control)
     float puvodniRychlost = 0.f;  // motor.vykon as designed
     float turboDelka = 0.f;       // s
     float debugZaseknutiCas = 0.f;

@@ -8,14 +8,18 @@ namespace pondhop {
 
 namespace {
 
-float NahodneMezi(float a, float b) { return pf::Random::Range(std::min(a, b), std::max(a, b)); }
+float NahodneMezi(float a, float b) {
+    return pf::Random::Range(std::min(a, b), std::max(a, b));
+}
 
 pf::Vector3 NahodnyVektor(pf::Vector3 min, pf::Vector3 max) {
     return {NahodneMezi(min.x, max.x), NahodneMezi(min.y, max.y), NahodneMezi(min.z, max.z)};
 }
 
 // A random index into a list of `pocet` entries (pocet > 0).
-size_t NahodnyIndex(size_t pocet) { return static_cast<size_t>(pf::Random::Range(0, static_cast<int>(pocet))); }
+size_t NahodnyIndex(size_t pocet) {
+    return static_cast<size_t>(pf::Random::Range(0, static_cast<int>(pocet)));
+}
 
 }  // namespace
 
@@ -37,7 +41,8 @@ void KopirujTransform::Reflect(pf::Fields<KopirujTransform>& f) {
         .Add("rizenyObjektOffset", &KopirujTransform::rizenyObjektOffset);
 }
 
-pf::Transform* KopirujTransform::NastavObjekt(bool najdiPodleTagu, const std::string& tag, pf::Transform* objekt) {
+pf::Transform* KopirujTransform::NastavObjekt(bool najdiPodleTagu, const std::string& tag,
+                                              pf::Transform* objekt) {
     if (najdiPodleTagu) {
         if (pf::GameObject* nalezeny = pf::FindWithTag(tag)) {
             return &nalezeny->GetTransform();
@@ -48,8 +53,10 @@ pf::Transform* KopirujTransform::NastavObjekt(bool najdiPodleTagu, const std::st
 
 void KopirujTransform::OnStart() {
     pf::Transform* vlastni = &GetTransform();
-    ridiciObjekt = NastavObjekt(najdiRidiciObjekt, ridiciObjektTag, ridiciObjekt ? ridiciObjekt.Get() : vlastni);
-    rizenyObjekt = NastavObjekt(najdiRizenyObjekt, rizenyObjektTag, rizenyObjekt ? rizenyObjekt.Get() : vlastni);
+    ridiciObjekt =
+        NastavObjekt(najdiRidiciObjekt, ridiciObjektTag, ridiciObjekt ? ridiciObjekt.Get() : vlastni);
+    rizenyObjekt =
+        NastavObjekt(najdiRizenyObjekt, rizenyObjektTag, rizenyObjekt ? rizenyObjekt.Get() : vlastni);
     if (!rizenyObjektOffset) {
         rizenyObjektOffset = rizenyObjekt;
     }
@@ -90,26 +97,35 @@ void KopirujTransform::OnLateUpdate() {
     }
     const float t = lerpRychlost * pf::Time::DeltaTime();
     if (pozice) {
-        pivot->SetPosition(lerp ? pf::Vector3::Lerp(pivot->Position(), ridici->Position(), t) : ridici->Position());
+        pivot->SetPosition(lerp ? pf::Vector3::Lerp(pivot->Position(), ridici->Position(), t)
+                                : ridici->Position());
     }
     if (rotace) {
-        pivot->SetRotation(lerp ? pf::Quaternion::Slerp(pivot->Rotation(), ridici->Rotation(), t) : ridici->Rotation());
+        pivot->SetRotation(lerp ? pf::Quaternion::Slerp(pivot->Rotation(), ridici->Rotation(), t)
+                                : ridici->Rotation());
     }
 }
 
 // ---- NahodnaTransformace ----
 
 void NahodnaTransformace::Pozice::Reflect(pf::Fields<Pozice>& f) {
-    f.Add("aktivni", &Pozice::aktivni).Add("typ", &Pozice::typ).Add("aditivni", &Pozice::aditivni)
-        .Add("minimum", &Pozice::minimum).Add("maximum", &Pozice::maximum);
+    f.Add("aktivni", &Pozice::aktivni)
+        .Add("typ", &Pozice::typ)
+        .Add("aditivni", &Pozice::aditivni)
+        .Add("minimum", &Pozice::minimum)
+        .Add("maximum", &Pozice::maximum);
 }
 void NahodnaTransformace::Rotace::Reflect(pf::Fields<Rotace>& f) {
-    f.Add("aktivni", &Rotace::aktivni).Add("aditivni", &Rotace::aditivni)
-        .Add("minimum", &Rotace::minimum).Add("maximum", &Rotace::maximum);
+    f.Add("aktivni", &Rotace::aktivni)
+        .Add("aditivni", &Rotace::aditivni)
+        .Add("minimum", &Rotace::minimum)
+        .Add("maximum", &Rotace::maximum);
 }
 void NahodnaTransformace::Velikost::Reflect(pf::Fields<Velikost>& f) {
-    f.Add("aktivni", &Velikost::aktivni).Add("aditivni", &Velikost::aditivni)
-        .Add("minimum", &Velikost::minimum).Add("maximum", &Velikost::maximum);
+    f.Add("aktivni", &Velikost::aktivni)
+        .Add("aditivni", &Velikost::aditivni)
+        .Add("minimum", &Velikost::minimum)
+        .Add("maximum", &Velikost::maximum);
 }
 void NahodnaTransformace::Reflect(pf::Fields<NahodnaTransformace>& f) {
     f.Add("autoProvadeni", &NahodnaTransformace::autoProvadeni)
@@ -120,11 +136,19 @@ void NahodnaTransformace::Reflect(pf::Fields<NahodnaTransformace>& f) {
         .Add("rectTransform", &NahodnaTransformace::rectTransform)
         .Add("transform", &NahodnaTransformace::transform);
 }
-void NahodnaTransformace::Bind(pf::Methods<NahodnaTransformace>& m) { m.Add("Proved", &NahodnaTransformace::Proved); }
+void NahodnaTransformace::Bind(pf::Methods<NahodnaTransformace>& m) {
+    m.Add("Proved", &NahodnaTransformace::Proved);
+}
 
-pf::Vector3 NahodnaTransformace::VratNahodnouPozici() const { return NahodnyVektor(pozice.minimum, pozice.maximum); }
-pf::Vector3 NahodnaTransformace::VratNahodnouRotaci() const { return NahodnyVektor(rotace.minimum, rotace.maximum); }
-float NahodnaTransformace::VratNahodnouVelikost() const { return NahodneMezi(velikost.minimum, velikost.maximum); }
+pf::Vector3 NahodnaTransformace::VratNahodnouPozici() const {
+    return NahodnyVektor(pozice.minimum, pozice.maximum);
+}
+pf::Vector3 NahodnaTransformace::VratNahodnouRotaci() const {
+    return NahodnyVektor(rotace.minimum, rotace.maximum);
+}
+float NahodnaTransformace::VratNahodnouVelikost() const {
+    return NahodneMezi(velikost.minimum, velikost.maximum);
+}
 
 void NahodnaTransformace::OnCreate() {
     if (autoProvadeni == AutoProvadeni::PriVytvoreni) {
@@ -186,7 +210,8 @@ void NahodnaTransformace::Proved() {
 // ---- NahodnaBarva ----
 
 void NahodnaBarva::MeshRendererIndex::Reflect(pf::Fields<MeshRendererIndex>& f) {
-    f.Add("indexMaterialu", &MeshRendererIndex::indexMaterialu).Add("meshRenderer", &MeshRendererIndex::meshRenderer);
+    f.Add("indexMaterialu", &MeshRendererIndex::indexMaterialu)
+        .Add("meshRenderer", &MeshRendererIndex::meshRenderer);
 }
 void NahodnaBarva::MaterialBarva::Reflect(pf::Fields<MaterialBarva>& f) {
     f.Add("barva", &MaterialBarva::barva)
@@ -206,7 +231,8 @@ void NahodnaBarva::OnCreate() {
     for (size_t i = 0; i < materialBarva.size(); ++i) {
         const MaterialBarva& mb = materialBarva[i];
         if (mb.barva.empty()) {
-            pf::Log("NahodnaBarva: \"" + Name() + "\" materialBarva[" + std::to_string(i) + "] has no colours; skipped");
+            pf::Log("NahodnaBarva: \"" + Name() + "\" materialBarva[" + std::to_string(i) +
+                    "] has no colours; skipped");
             continue;
         }
         const pf::Color barva = mb.barva[NahodnyIndex(mb.barva.size())];
@@ -240,7 +266,9 @@ void NahodnaTextura::Reflect(pf::Fields<NahodnaTextura>& f) {
         .Add("rawImage", &NahodnaTextura::rawImage)
         .Add("image", &NahodnaTextura::image);
 }
-void NahodnaTextura::Bind(pf::Methods<NahodnaTextura>& m) { m.Add("Proved", &NahodnaTextura::Proved); }
+void NahodnaTextura::Bind(pf::Methods<NahodnaTextura>& m) {
+    m.Add("Proved", &NahodnaTextura::Proved);
+}
 
 void NahodnaTextura::OnCreate() {
     if (autoProved) {
@@ -256,7 +284,8 @@ void NahodnaTextura::Proved() {
     const bool texturou = meshRenderer || !meshRenderers.empty() || (!spriteRenderer && rawImage);
     const std::vector<pf::AssetRef>& seznam = texturou ? textura : sprite;
     if (seznam.empty()) {
-        pf::Log(std::string("NahodnaTextura: \"") + Name() + "\" has no " + (texturou ? "textures" : "sprites") + "; skipped");
+        pf::Log(std::string("NahodnaTextura: \"") + Name() + "\" has no " +
+                (texturou ? "textures" : "sprites") + "; skipped");
         return;
     }
     const pf::AssetRef& vybrana = seznam[NahodnyIndex(seznam.size())];
@@ -319,7 +348,9 @@ void SvetloAnimace::OnUpdate() {
 
 // ---- Ptaci ----
 
-void Ptaci::Reflect(pf::Fields<Ptaci>& f) { f.Add("posun", &Ptaci::posun); }
+void Ptaci::Reflect(pf::Fields<Ptaci>& f) {
+    f.Add("posun", &Ptaci::posun);
+}
 
 void Ptaci::OnEnable() {
     for (pf::Animator* a : GetGameObject().GetComponentsInChildren<pf::Animator>()) {
@@ -329,7 +360,9 @@ void Ptaci::OnEnable() {
     }
 }
 
-void Ptaci::OnUpdate() { GetTransform().Translate(posun * pf::Time::DeltaTime()); }
+void Ptaci::OnUpdate() {
+    GetTransform().Translate(posun * pf::Time::DeltaTime());
+}
 
 // ---- TimescaleManager ----
 
@@ -339,7 +372,9 @@ void TimescaleManager::Reflect(pf::Fields<TimescaleManager>& f) {
 void TimescaleManager::Bind(pf::Methods<TimescaleManager>& m) {
     m.Add("Proved", static_cast<void (TimescaleManager::*)()>(&TimescaleManager::Proved));
 }
-void TimescaleManager::Proved(float timeScaleOverride) { pf::Time::SetTimeScale(timeScaleOverride); }
+void TimescaleManager::Proved(float timeScaleOverride) {
+    pf::Time::SetTimeScale(timeScaleOverride);
+}
 void TimescaleManager::OnCreate() {
     if (autoProvadeni == AutoProvadeni::PriVytvoreni) {
         Proved();

@@ -23,11 +23,14 @@ namespace pondhop {
 
 // When a component runs its `Proved`: 0 off, 1 at creation, 2 when first enabled, 3 on every enable.
 enum class AutoProvadeni : int32_t { Vypnuto = 0, PriVytvoreni = 1, PriSpusteni = 2, PriZapnuti = 3 };
-inline constexpr pf::EnumEntry<AutoProvadeni> kAutoProvadeniNames[] = {{"Vypnuto", AutoProvadeni::Vypnuto},
-                                                                       {"PriVytvoreni", AutoProvadeni::PriVytvoreni},
-                                                                       {"PriSpusteni", AutoProvadeni::PriSpusteni},
-                                                                       {"PriZapnuti", AutoProvadeni::PriZapnuti}};
-constexpr std::span<const pf::EnumEntry<AutoProvadeni>> EnumNames(AutoProvadeni) { return kAutoProvadeniNames; }
+inline constexpr pf::EnumEntry<AutoProvadeni> kAutoProvadeniNames[] = {
+    {"Vypnuto", AutoProvadeni::Vypnuto},
+    {"PriVytvoreni", AutoProvadeni::PriVytvoreni},
+    {"PriSpusteni", AutoProvadeni::PriSpusteni},
+    {"PriZapnuti", AutoProvadeni::PriZapnuti}};
+constexpr std::span<const pf::EnumEntry<AutoProvadeni>> EnumNames(AutoProvadeni) {
+    return kAutoProvadeniNames;
+}
 
 // Moves a pivot (`rizenyObjektOffset`, by default the driven object) onto a
 // driver object late in every frame, position and/or rotation, optionally
@@ -159,7 +162,7 @@ public:
     bool cyklus = true;
     pf::Curve intenzitaNasobic;  // over seconds
     float rychlost = 1.f;
-    pf::Ref<pf::Light> svetlo;   // empty = the own light
+    pf::Ref<pf::Light> svetlo;  // empty = the own light
     float svetloPrubehDelka = 0.f;
     float puvodniIntenzita = 0.f;
     float cas = 0.f;

@@ -38,7 +38,9 @@ void EngineAuto::Bind(pf::Methods<EngineAuto>& m) {
     m.Add("SmrtAuto", &EngineAuto::SmrtAuto).Add("Zaseknuti", &EngineAuto::Zaseknuti);
 }
 
-void EngineAuto::OnCreate() { ClaimInstance(this); }
+void EngineAuto::OnCreate() {
+    ClaimInstance(this);
+}
 
 void EngineAuto::OnStart() {
     if (OvladaniJoystick* j = OvladaniJoystick::instance.Get()) {
@@ -86,7 +88,8 @@ void EngineAuto::OnUpdate() {
     if (VRStisk(VR_Kamera::TypStisknuti::Dolu) || VR_Kontroler::GamepadA(VR_Kamera::TypStisknuti::Dolu)) {
         car->Turbo();
     }
-    const bool plyn = VRStisk(VR_Kamera::TypStisknuti::Drzeni) || VR_Kontroler::GamepadA(VR_Kamera::TypStisknuti::Drzeni);
+    const bool plyn =
+        VRStisk(VR_Kamera::TypStisknuti::Drzeni) || VR_Kontroler::GamepadA(VR_Kamera::TypStisknuti::Drzeni);
     car->SetVertikal(plyn ? 1.f : joystick.y);
     car->SetHorizontal(joystick.x);
 

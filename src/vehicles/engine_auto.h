@@ -21,10 +21,10 @@ namespace pondhop {
 
 class EngineAuto : public pf::Component, public pf::Singleton<EngineAuto> {
 public:
-    bool svetla = true;                                  // keep the car's lights on
+    bool svetla = true;                                   // keep the car's lights on
     std::vector<pf::Ref<pf::Transform>> poziceZaseknuti;  // recovery markers along the track
-    float animaceNaklon = 0.f;                           // the driver's tilt (degrees)
-    pf::Ref<pf::Transform> rotace;                       // the driver model (first child of "Player")
+    float animaceNaklon = 0.f;                            // the driver's tilt (degrees)
+    pf::Ref<pf::Transform> rotace;                        // the driver model (first child of "Player")
 
     // The driver dies: the car stops taking input and the frog's animator
     // gets PlatformManager's death trigger.

@@ -18,9 +18,13 @@ void EngineVor::Reflect(pf::Fields<EngineVor>& f) {
     f.Add("ovladani", &EngineVor::ovladani).Add("casSmrti", &EngineVor::casSmrti);
 }
 
-void EngineVor::Bind(pf::Methods<EngineVor>& m) { m.Add("SmrtVor", &EngineVor::SmrtVor); }
+void EngineVor::Bind(pf::Methods<EngineVor>& m) {
+    m.Add("SmrtVor", &EngineVor::SmrtVor);
+}
 
-void EngineVor::OnCreate() { ClaimInstance(this); }
+void EngineVor::OnCreate() {
+    ClaimInstance(this);
+}
 
 void EngineVor::OnStart() {
     if (OvladaniJoystick* j = OvladaniJoystick::instance.Get()) {

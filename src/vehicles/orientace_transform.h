@@ -12,8 +12,8 @@ namespace pondhop {
 
 class OrientaceTransform : public pf::Component {
 public:
-    bool aktivni = true;  // the orientation following runs
-    float rychlostLerpu = 6.f;  // easing per second
+    bool aktivni = true;                    // the orientation following runs
+    float rychlostLerpu = 6.f;              // easing per second
     pf::Vector3 orientace{0.f, 0.f, -1.f};  // the local axis turned toward the previous position
     pf::Vector3 poziceSoucasna;
     pf::Vector3 pozicePredchozi;

@@ -1,17 +1,17 @@
 #include "game_types.h"
 
+#include "platform/core/type_registry.h"
 #include "vehicles/animace_transform.h"
 #include "vehicles/animace_transform_v2.h"
 #include "vehicles/auto_manager.h"
 #include "vehicles/dekorace.h"
 #include "vehicles/engine_auto.h"
 #include "vehicles/engine_vor.h"
+#include "vehicles/orientace_transform.h"
 #include "vehicles/voda.h"
 #include "vehicles/voda_manager.h"
-#include "vehicles/vor_omezeni.h"
-#include "vehicles/orientace_transform.h"
 #include "vehicles/vor_manager.h"
-#include "platform/core/type_registry.h"
+#include "vehicles/vor_omezeni.h"
 
 namespace pondhop {
 

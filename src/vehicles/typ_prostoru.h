@@ -11,7 +11,9 @@ namespace pondhop {
 enum class TypProstoru : int32_t { World = 0, Local = 1 };
 inline constexpr pf::EnumEntry<TypProstoru> kTypProstoruNames[] = {{"World", TypProstoru::World},
                                                                    {"Local", TypProstoru::Local}};
-constexpr std::span<const pf::EnumEntry<TypProstoru>> EnumNames(TypProstoru) { return kTypProstoruNames; }
+constexpr std::span<const pf::EnumEntry<TypProstoru>> EnumNames(TypProstoru) {
+    return kTypProstoruNames;
+}
 
 // Writes `pozice` as the local position (Local) or the world position (World).
 inline void NastavPozici(pf::Transform& tr, TypProstoru prostor, pf::Vector3 pozice) {

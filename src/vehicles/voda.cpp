@@ -42,8 +42,10 @@ void Voda::OnTriggerEnter(pf::Collider& other) {
         zdroj->PlayOneShot(pf::LoadClip(zvukSplash.path));
     }
     if (splouchance) {
-        const pf::Vector3 kde = trPostavicka ? trPostavicka->GetTransform().Position() : other.GetTransform().Position();
-        if (pf::GameObject* efekt = pf::Instantiate(splouchance, kde, pf::Quaternion::Euler(-90.f, 0.f, 0.f))) {
+        const pf::Vector3 kde =
+            trPostavicka ? trPostavicka->GetTransform().Position() : other.GetTransform().Position();
+        if (pf::GameObject* efekt =
+                pf::Instantiate(splouchance, kde, pf::Quaternion::Euler(-90.f, 0.f, 0.f))) {
             pf::Destroy(efekt, kSplashZivot);
         }
     }

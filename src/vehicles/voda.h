@@ -17,9 +17,9 @@ class Voda : public pf::Component {
 public:
     bool rychlostAnimaceAktivni = true;
     pf::Vector2 rychlostAnimace{0.06f, 0.016f};  // texture scroll (UV per second)
-    pf::TemplateRef splouchance;                  // the splash effect
-    pf::AssetRef zvukSplash;                      // the splash clip
-    pf::Vector2 offsetAnimace;                    // current scroll
+    pf::TemplateRef splouchance;                 // the splash effect
+    pf::AssetRef zvukSplash;                     // the splash clip
+    pf::Vector2 offsetAnimace;                   // current scroll
 
     void OnStart() override;
     void OnUpdate() override;

@@ -35,7 +35,9 @@ void VodaManager::InstanceNastaveni::Reflect(pf::Fields<InstanceNastaveni>& f) {
         .Add("rotace", &InstanceNastaveni::rotace);
 }
 void VodaManager::ZvukNastaveni::Reflect(pf::Fields<ZvukNastaveni>& f) {
-    f.Add("aktivni", &ZvukNastaveni::aktivni).Add("klip", &ZvukNastaveni::klip).Add("audioSource", &ZvukNastaveni::audioSource);
+    f.Add("aktivni", &ZvukNastaveni::aktivni)
+        .Add("klip", &ZvukNastaveni::klip)
+        .Add("audioSource", &ZvukNastaveni::audioSource);
 }
 void VodaManager::SplouchutiNastaveni::Reflect(pf::Fields<SplouchutiNastaveni>& f) {
     f.Add("aktivni", &SplouchutiNastaveni::aktivni)
@@ -44,7 +46,9 @@ void VodaManager::SplouchutiNastaveni::Reflect(pf::Fields<SplouchutiNastaveni>& 
         .Add("zvuk", &SplouchutiNastaveni::zvuk);
 }
 void VodaManager::Reflect(pf::Fields<VodaManager>& f) {
-    f.Add("animace", &VodaManager::animace).Add("deformace", &VodaManager::deformace).Add("splouchnuti", &VodaManager::splouchnuti);
+    f.Add("animace", &VodaManager::animace)
+        .Add("deformace", &VodaManager::deformace)
+        .Add("splouchnuti", &VodaManager::splouchnuti);
 }
 
 void VodaManager::OnStart() {
@@ -123,8 +127,8 @@ void VodaManager::OnTriggerEnter(pf::Collider& other) {
     if (splouchnuti.instance.aktivni) {
         const pf::GameObject* kdo = spoustec ? spoustec.Get() : &other.GetGameObject();
         const pf::Vector3 kde = kdo->GetTransform().Position() + splouchnuti.instance.pozice;
-        if (pf::GameObject* efekt =
-                pf::Instantiate(splouchnuti.instance.instance, kde, pf::Quaternion::Euler(splouchnuti.instance.rotace))) {
+        if (pf::GameObject* efekt = pf::Instantiate(splouchnuti.instance.instance, kde,
+                                                    pf::Quaternion::Euler(splouchnuti.instance.rotace))) {
             pf::Destroy(efekt, kSplashZivot);
         }
     }

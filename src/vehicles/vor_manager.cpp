@@ -15,13 +15,13 @@ namespace pondhop {
 
 namespace {
 
-constexpr float kSkokDelka = 0.7f;        // s of a hop
-constexpr float kZataceniNabeh = 0.8f;    // sideways easing per second
-constexpr float kModelPrah = 0.2f;        // |stick| from which the model turns
-constexpr float kModelYaw = 8.f;          // degrees at full stick
+constexpr float kSkokDelka = 0.7f;      // s of a hop
+constexpr float kZataceniNabeh = 0.8f;  // sideways easing per second
+constexpr float kModelPrah = 0.2f;      // |stick| from which the model turns
+constexpr float kModelYaw = 8.f;        // degrees at full stick
 constexpr float kModelRoll = 6.f;
-constexpr float kNaklonPrah = 0.5f;       // |stick| from which the rider leans
-constexpr float kNaklonUhel = 20.f;       // degrees at full stick
+constexpr float kNaklonPrah = 0.5f;  // |stick| from which the rider leans
+constexpr float kNaklonUhel = 20.f;  // degrees at full stick
 
 }  // namespace
 
@@ -36,11 +36,17 @@ void VorManager::Reflect(pf::Fields<VorManager>& f) {
         .Add("voda", &VorManager::voda);
 }
 
-void VorManager::Bind(pf::Methods<VorManager>& m) { m.Add("Skok", &VorManager::Skok); }
+void VorManager::Bind(pf::Methods<VorManager>& m) {
+    m.Add("Skok", &VorManager::Skok);
+}
 
-void VorManager::OnCreate() { ClaimInstance(this); }
+void VorManager::OnCreate() {
+    ClaimInstance(this);
+}
 
-void VorManager::OnStart() { StartRoutine(AktivniInterakci()); }
+void VorManager::OnStart() {
+    StartRoutine(AktivniInterakci());
+}
 
 pf::Routine VorManager::AktivniInterakci() {
     for (;;) {
@@ -68,7 +74,8 @@ void VorManager::OnUpdate() {
         if (!aktivni) {
             tr.Translate({0.f, 0.f, dt * rychlost});
             if (pf::Transform* model = rotace.Get()) {
-                model->SetLocalRotation(pf::Quaternion::Slerp(model->LocalRotation(), pf::Quaternion::Identity, dt));
+                model->SetLocalRotation(
+                    pf::Quaternion::Slerp(model->LocalRotation(), pf::Quaternion::Identity, dt));
             }
         }
         return;
@@ -78,7 +85,8 @@ void VorManager::OnUpdate() {
         return;
     }
     const VR_Kamera* kamera = VR_Kamera::instance.Get();
-    if ((kamera && kamera->StisknutiVRTlacitkaDolu()) || VR_Kontroler::GamepadA(VR_Kamera::TypStisknuti::Dolu)) {
+    if ((kamera && kamera->StisknutiVRTlacitkaDolu()) ||
+        VR_Kontroler::GamepadA(VR_Kamera::TypStisknuti::Dolu)) {
         Skok();
     }
     const OvladaniJoystick* j = OvladaniJoystick::instance.Get();
@@ -90,11 +98,13 @@ void VorManager::OnUpdate() {
 
     if (pf::Transform* model = rotace.Get()) {
         const bool toci = std::fabs(stick) > kModelPrah && !skacu;
-        const pf::Quaternion cil = toci ? pf::Quaternion::Euler(0.f, x * kModelYaw, x * kModelRoll) : pf::Quaternion::Identity;
+        const pf::Quaternion cil =
+            toci ? pf::Quaternion::Euler(0.f, x * kModelYaw, x * kModelRoll) : pf::Quaternion::Identity;
         model->SetLocalRotation(pf::Quaternion::Slerp(model->LocalRotation(), cil, toci ? 2.f * dt : dt));
     }
     const bool nakloni = std::fabs(stick) > kNaklonPrah && !skacu;
-    animaceNaklon = pf::Mathf::Lerp(animaceNaklon, nakloni ? x * kNaklonUhel : 0.f, (nakloni ? 2.f : 4.f) * dt);
+    animaceNaklon =
+        pf::Mathf::Lerp(animaceNaklon, nakloni ? x * kNaklonUhel : 0.f, (nakloni ? 2.f : 4.f) * dt);
     if (pf::Transform* naklon = naklonZabky.Get()) {
         naklon->SetLocalRotation(pf::Quaternion::Euler(0.f, 0.f, animaceNaklon));
     }

@@ -22,10 +22,10 @@ namespace pondhop {
 
 class VorManager : public pf::Component, public pf::Singleton<VorManager> {
 public:
-    pf::Ref<pf::Transform> rotace;          // the raft model
-    pf::Ref<pf::Animator> animatorVor;      // triggers "Skok", "Smrt"
-    pf::Ref<pf::Animator> animatorZabicka;  // the rider: "Skok" and the death trigger
-    pf::Ref<pf::Transform> naklonZabky;     // the rider's lean object
+    pf::Ref<pf::Transform> rotace;            // the raft model
+    pf::Ref<pf::Animator> animatorVor;        // triggers "Skok", "Smrt"
+    pf::Ref<pf::Animator> animatorZabicka;    // the rider: "Skok" and the death trigger
+    pf::Ref<pf::Transform> naklonZabky;       // the rider's lean object
     pf::Ref<pf::ParticleSystem> leveCastice;  // splash at the left bank
     pf::Ref<pf::ParticleSystem> praveCastice;
     pf::Ref<Zvuk> smrt;  // death sound

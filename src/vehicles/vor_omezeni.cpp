@@ -12,8 +12,8 @@ namespace pondhop {
 
 namespace {
 
-constexpr float kOdrazCas = 0.3f;       // s
-constexpr float kOdrazRychlost = 2.f;   // sideways units per second
+constexpr float kOdrazCas = 0.3f;      // s
+constexpr float kOdrazRychlost = 2.f;  // sideways units per second
 
 bool LevelBezi() {
     const Engine* engine = Engine::instance.Get();
@@ -23,7 +23,9 @@ bool LevelBezi() {
 
 }  // namespace
 
-void VorOmezeni::Reflect(pf::Fields<VorOmezeni>& f) { f.Add("strana", &VorOmezeni::strana); }
+void VorOmezeni::Reflect(pf::Fields<VorOmezeni>& f) {
+    f.Add("strana", &VorOmezeni::strana);
+}
 
 void VorOmezeni::OnTriggerEnter(pf::Collider& other) {
     const VorManager* vor = VorManager::instance.Get();
@@ -56,7 +58,8 @@ pf::Routine VorOmezeni::Odraz() {
         if (!vor) {
             co_return;
         }
-        vor->VratTransform().Translate({(leva ? 1.f : -1.f) * kOdrazRychlost * dt, 0.f, dt * (ev ? ev->ovladani.rychlost : 0.f)});
+        vor->VratTransform().Translate(
+            {(leva ? 1.f : -1.f) * kOdrazRychlost * dt, 0.f, dt * (ev ? ev->ovladani.rychlost : 0.f)});
         cas += dt;
         co_await pf::NextFrame{};
     }

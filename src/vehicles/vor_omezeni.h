@@ -23,8 +23,8 @@ private:
     pf::Routine Odraz();
 };
 
-inline constexpr pf::EnumEntry<VorOmezeni::TypStrana> kTypStranaNames[] = {{"Leva", VorOmezeni::TypStrana::Leva},
-                                                                            {"Prava", VorOmezeni::TypStrana::Prava}};
+inline constexpr pf::EnumEntry<VorOmezeni::TypStrana> kTypStranaNames[] = {
+    {"Leva", VorOmezeni::TypStrana::Leva}, {"Prava", VorOmezeni::TypStrana::Prava}};
 constexpr std::span<const pf::EnumEntry<VorOmezeni::TypStrana>> EnumNames(VorOmezeni::TypStrana) {
     return kTypStranaNames;
 }

@@ -25,9 +25,13 @@ void AR_Meritko::Aktivace::Reflect(pf::Fields<Aktivace>& f) {
         .Add("vrstvaPredAktivaci", &Aktivace::vrstvaPredAktivaci);
 }
 
-void AR_Meritko::Pozice::Reflect(pf::Fields<Pozice>& f) { f.Add("objekt", &Pozice::objekt).Add("tag", &Pozice::tag); }
+void AR_Meritko::Pozice::Reflect(pf::Fields<Pozice>& f) {
+    f.Add("objekt", &Pozice::objekt).Add("tag", &Pozice::tag);
+}
 
-void AR_Meritko::Rotace::Reflect(pf::Fields<Rotace>& f) { f.Add("automaticky", &Rotace::automaticky); }
+void AR_Meritko::Rotace::Reflect(pf::Fields<Rotace>& f) {
+    f.Add("automaticky", &Rotace::automaticky);
+}
 
 void AR_Meritko::Velikost::Reflect(pf::Fields<Velikost>& f) {
     f.Add("automaticky", &Velikost::automaticky)
@@ -38,7 +42,9 @@ void AR_Meritko::Velikost::Reflect(pf::Fields<Velikost>& f) {
 }
 
 void AR_Meritko::UINastaveni::Reflect(pf::Fields<UINastaveni>& f) {
-    f.Add("aktivaceVyzva", &UINastaveni::aktivaceVyzva).Add("scale", &UINastaveni::scale).Add("rotace", &UINastaveni::rotace);
+    f.Add("aktivaceVyzva", &UINastaveni::aktivaceVyzva)
+        .Add("scale", &UINastaveni::scale)
+        .Add("rotace", &UINastaveni::rotace);
 }
 
 void AR_Meritko::Reflect(pf::Fields<AR_Meritko>& f) {
@@ -140,12 +146,14 @@ std::optional<pf::Vector3> AR_Meritko::Zasah(pf::Vector2 bod) const {
     const pf::InputRay mistni{offset->InverseTransformPoint(paprsek.origin),
                               offset->InverseTransformDirection(paprsek.direction).Normalized()};
     std::optional<pf::Vector3> plocha = pf::ArSession::HitTestPlane(mistni);
-    float vzdalenostPlochy = plocha ? pf::Vector3::Distance(paprsek.origin, offset->TransformPoint(*plocha)) : 0.f;
+    float vzdalenostPlochy =
+        plocha ? pf::Vector3::Distance(paprsek.origin, offset->TransformPoint(*plocha)) : 0.f;
 
     pf::RaycastHit hit;
     pf::QueryOptions volby;
     volby.layers = aktivace.vrstvaPredAktivaci;
-    if (volby.layers.bits != 0 && pf::Physics::Raycast(paprsek.origin, paprsek.direction, &hit, pf::Physics::kInfinity, volby) &&
+    if (volby.layers.bits != 0 &&
+        pf::Physics::Raycast(paprsek.origin, paprsek.direction, &hit, pf::Physics::kInfinity, volby) &&
         (!plocha || hit.distance < vzdalenostPlochy)) {
         return offset->InverseTransformPoint(hit.point);
     }
@@ -212,7 +220,8 @@ void AR_Meritko::NastavScale(float hodnota) {
         return;
     }
     if (!std::isfinite(hodnota) || hodnota <= 0.f) {
-        pf::Log("AR Meritko: meritko " + pf::FloatToText(hodnota) + " neplati, nechavam " + pf::FloatToText(posledniScale));
+        pf::Log("AR Meritko: meritko " + pf::FloatToText(hodnota) + " neplati, nechavam " +
+                pf::FloatToText(posledniScale));
         return;
     }
     const AR_Nastaveni* ar = AR_Nastaveni::instance.Get();

@@ -22,7 +22,9 @@ void Zobraz(const std::vector<pf::Ref<pf::GameObject>>& objekty, bool stav) {
 }
 }  // namespace
 
-void AR_Nastaveni::Nastaveni::Reflect(pf::Fields<Nastaveni>& f) { f.Add("vynutAR", &Nastaveni::vynutAR); }
+void AR_Nastaveni::Nastaveni::Reflect(pf::Fields<Nastaveni>& f) {
+    f.Add("vynutAR", &Nastaveni::vynutAR);
+}
 
 void AR_Nastaveni::KomponentyARCore::Reflect(pf::Fields<KomponentyARCore>& f) {
     f.Add("ARCoreDevice", &KomponentyARCore::ARCoreDevice).Add("ostatni", &KomponentyARCore::ostatni);
@@ -38,7 +40,9 @@ void AR_Nastaveni::Komponenty::Reflect(pf::Fields<Komponenty>& f) {
     f.Add("ARCore", &Komponenty::ARCore).Add("ARKit", &Komponenty::ARKit);
 }
 
-void AR_Nastaveni::Kamera::Reflect(pf::Fields<Kamera>& f) { f.Add("objekt", &Kamera::objekt).Add("tag", &Kamera::tag); }
+void AR_Nastaveni::Kamera::Reflect(pf::Fields<Kamera>& f) {
+    f.Add("objekt", &Kamera::objekt).Add("tag", &Kamera::tag);
+}
 
 void AR_Nastaveni::UINastaveni::Reflect(pf::Fields<UINastaveni>& f) {
     f.Add("hledamTracky", &UINastaveni::hledamTracky).Add("hledamSchovej", &UINastaveni::hledamSchovej);
@@ -73,7 +77,8 @@ void AR_Nastaveni::OnStart() {
     if (!arAktivni) {
         return;
     }
-    pf::GameObject* rig = artyp == ARTyp::ARKit ? komponenty.ARKit.CameraParent.Get() : komponenty.ARCore.ARCoreDevice.Get();
+    pf::GameObject* rig =
+        artyp == ARTyp::ARKit ? komponenty.ARKit.CameraParent.Get() : komponenty.ARCore.ARCoreDevice.Get();
     if (rig) {
         arKamera = rig->GetComponentInChildren<pf::Camera>();
         arOffsetTr = rig->GetTransform().Parent() ? rig->GetTransform().Parent() : &rig->GetTransform();
@@ -116,7 +121,8 @@ void AR_Nastaveni::SetTrackuji(bool stav) {
     using PC = AR_PointCloud::PCZobrazeni;
     if (stav) {
         if (pc && pc->trackovani.schovej != PC::Vypnuto) {
-            schovani = StartRoutine(SchovejPointCloudCekej(pc->trackovani.casSchovani, pc->trackovani.schovej == PC::Prioritni));
+            schovani = StartRoutine(
+                SchovejPointCloudCekej(pc->trackovani.casSchovani, pc->trackovani.schovej == PC::Prioritni));
         }
         pf::Log("AR: Nasel jsem tracky");
     } else {

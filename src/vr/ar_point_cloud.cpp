@@ -8,7 +8,9 @@
 namespace pondhop {
 
 void AR_PointCloud::Trackovani::Reflect(pf::Fields<Trackovani>& f) {
-    f.Add("zobraz", &Trackovani::zobraz).Add("schovej", &Trackovani::schovej).Add("casSchovani", &Trackovani::casSchovani);
+    f.Add("zobraz", &Trackovani::zobraz)
+        .Add("schovej", &Trackovani::schovej)
+        .Add("casSchovani", &Trackovani::casSchovani);
 }
 
 void AR_PointCloud::ARCore::Reflect(pf::Fields<ARCore>& f) {
@@ -31,7 +33,8 @@ void AR_PointCloud::Reflect(pf::Fields<AR_PointCloud>& f) {
 }
 
 void AR_PointCloud::Bind(pf::Methods<AR_PointCloud>& m) {
-    m.Add("ZobrazPointCloud", &AR_PointCloud::ZobrazPointCloud).Add("SchovejPointCloud", &AR_PointCloud::SchovejPointCloud);
+    m.Add("ZobrazPointCloud", &AR_PointCloud::ZobrazPointCloud)
+        .Add("SchovejPointCloud", &AR_PointCloud::SchovejPointCloud);
 }
 
 void AR_PointCloud::ZobrazPointCloud(bool prioritni) {
@@ -78,7 +81,8 @@ void AR_PointCloud::NastavObjekty(bool stav) {
         }
         return;
     }
-    for (const pf::Ref<pf::GameObject>* objekt : {&komponenty.arCore.pointCloud, &komponenty.arCore.trackedPlaneVizualizer}) {
+    for (const pf::Ref<pf::GameObject>* objekt :
+         {&komponenty.arCore.pointCloud, &komponenty.arCore.trackedPlaneVizualizer}) {
         if (pf::GameObject* o = objekt->Get()) {
             o->SetActive(stav);
         }

@@ -11,7 +11,9 @@ void PosunVRKamery::Reflect(pf::Fields<PosunVRKamery>& f) {
         .Add("cilovaPozice", &PosunVRKamery::cilovaPozice);
 }
 
-void PosunVRKamery::Bind(pf::Methods<PosunVRKamery>& m) { m.Add("ZastavProvadeni", &PosunVRKamery::ZastavProvadeni); }
+void PosunVRKamery::Bind(pf::Methods<PosunVRKamery>& m) {
+    m.Add("ZastavProvadeni", &PosunVRKamery::ZastavProvadeni);
+}
 
 void PosunVRKamery::OnStart() {
     vsechny.clear();
@@ -20,7 +22,9 @@ void PosunVRKamery::OnStart() {
     }
 }
 
-void PosunVRKamery::ZastavProvadeni() { StopRoutine(cekani); }
+void PosunVRKamery::ZastavProvadeni() {
+    StopRoutine(cekani);
+}
 
 void PosunVRKamery::OnTriggerEnter(pf::Collider& other) {
     if (!other.CompareTag(spoustecTag)) {

@@ -20,9 +20,9 @@ namespace pondhop {
 
 class PosunVRKamery : public pf::Component {
 public:
-    std::string spoustecTag = "Player";  // tag of the collider that triggers the move
-    float spozdeni = 0.f;                // s of game time before the move
-    pf::Ref<pf::Transform> posouvany;    // the object moved, normally the rig
+    std::string spoustecTag = "Player";   // tag of the collider that triggers the move
+    float spozdeni = 0.f;                 // s of game time before the move
+    pf::Ref<pf::Transform> posouvany;     // the object moved, normally the rig
     pf::Ref<pf::Transform> cilovaPozice;  // where it goes
 
     // Stops a pending move.

@@ -1,5 +1,6 @@
 #include "game_types.h"
 
+#include "platform/core/type_registry.h"
 #include "vr/ar_meritko.h"
 #include "vr/ar_nastaveni.h"
 #include "vr/ar_point_cloud.h"
@@ -10,15 +11,14 @@
 #include "vr/vr_kontroler.h"
 #include "vr/vr_menu.h"
 #include "vr/vr_nastaveni.h"
+#include "vr/vr_oculus_nastaveni.h"
 #include "vr/vr_ovladani.h"
 #include "vr/vr_ovladani_kontroler_nastaveni.h"
 #include "vr/vr_ovladani_override.h"
-#include "vr/vr_oculus_nastaveni.h"
 #include "vr/vr_ovladani_pozicovani.h"
 #include "vr/vr_render_scale_nastaveni.h"
 #include "vr/vr_selectable_nastaveni.h"
 #include "vr/vr_system.h"
-#include "platform/core/type_registry.h"
 
 namespace pondhop {
 

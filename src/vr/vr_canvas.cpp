@@ -5,7 +5,9 @@
 
 namespace pondhop {
 
-void VR_Canvas::Reflect(pf::Fields<VR_Canvas>& f) { f.Add("canvas", &VR_Canvas::canvas); }
+void VR_Canvas::Reflect(pf::Fields<VR_Canvas>& f) {
+    f.Add("canvas", &VR_Canvas::canvas);
+}
 
 void VR_Canvas::OnEnable() {
     if (!canvas) {

@@ -1,14 +1,14 @@
 #include "vr/vr_kamera.h"
 
 #include "input/konfiguruj_joysticky_nastaveni.h"
-#include "platform/input/input.h"
 #include "platform/core/engine_types.h"
 #include "platform/core/log.h"
-#include "platform/render/screen.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/render/screen.h"
+#include "platform/services/xr.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_events.h"
-#include "platform/services/xr.h"
 #include "vr/vr_kontroler.h"
 #include "vr/vr_nastaveni.h"
 #include "vr/vr_selectable_nastaveni.h"
@@ -36,11 +36,15 @@ bool JePod(const pf::GameObject& objekt, const pf::Transform* kotva) {
 }  // namespace
 
 void VR_Kamera::OrvinVR::Reflect(pf::Fields<OrvinVR>& f) {
-    f.Add("gyroOffset", &OrvinVR::gyroOffset).Add("leveOko", &OrvinVR::leveOko).Add("praveOko", &OrvinVR::praveOko);
+    f.Add("gyroOffset", &OrvinVR::gyroOffset)
+        .Add("leveOko", &OrvinVR::leveOko)
+        .Add("praveOko", &OrvinVR::praveOko);
 }
 
 void VR_Kamera::Kotvy::Reflect(pf::Fields<Kotvy>& f) {
-    f.Add("laser", &Kotvy::laser).Add("leftHandAnchor", &Kotvy::leftHandAnchor).Add("rightHandAnchor", &Kotvy::rightHandAnchor);
+    f.Add("laser", &Kotvy::laser)
+        .Add("leftHandAnchor", &Kotvy::leftHandAnchor)
+        .Add("rightHandAnchor", &Kotvy::rightHandAnchor);
 }
 
 void VR_Kamera::PicoVR::Reflect(pf::Fields<PicoVR>& f) {
@@ -54,7 +58,9 @@ void VR_Kamera::Reticle::Reflect(pf::Fields<Reticle>& f) {
         .Add("progress", &Reticle::progress);
 }
 
-void VR_Kamera::DebugNastaveni::Reflect(pf::Fields<DebugNastaveni>& f) { f.Add("otaceni", &DebugNastaveni::otaceni); }
+void VR_Kamera::DebugNastaveni::Reflect(pf::Fields<DebugNastaveni>& f) {
+    f.Add("otaceni", &DebugNastaveni::otaceni);
+}
 
 void VR_Kamera::Reflect(pf::Fields<VR_Kamera>& f) {
     f.Add("orvinVR", &VR_Kamera::orvinVR)
@@ -95,7 +101,8 @@ void VR_Kamera::OnStart() {
         const VR_Nastaveni* nastaveni = VR_Nastaveni::instance.Get();
         const pf::Canvas* menu = nastaveni ? nastaveni->canvas.Get() : nullptr;
         if (menu) {
-            const float vzdalenost = (menu->GetTransform().Position() - KameraTransform().Position()).Magnitude();
+            const float vzdalenost =
+                (menu->GetTransform().Position() - KameraTransform().Position()).Magnitude();
             UmistiReticle(vzdalenost);
             reticlePozice = tr.LocalPosition();
         }
@@ -110,9 +117,11 @@ void VR_Kamera::OnStart() {
 
 bool VR_Kamera::TestStisknutiVRTlacitka(TypStisknuti typ) const {
     if (const VR_Kontroler* k = VR_Kontroler::instance.Get()) {
-        const bool stisk = typ == TypStisknuti::Dolu     ? k->StisknutiHlavniTlacitkoDolu() || k->StisknutiPrimaryIndexDolu()
-                           : typ == TypStisknuti::Nahoru ? k->StisknutiHlavniTlacitkoNahoru() || k->StisknutiPrimaryIndexNahoru()
-                                                         : k->StisknutiHlavniTlacitkoDrzeni() || k->StisknutiPrimaryIndexDrzeni();
+        const bool stisk = typ == TypStisknuti::Dolu
+                               ? k->StisknutiHlavniTlacitkoDolu() || k->StisknutiPrimaryIndexDolu()
+                           : typ == TypStisknuti::Nahoru
+                               ? k->StisknutiHlavniTlacitkoNahoru() || k->StisknutiPrimaryIndexNahoru()
+                               : k->StisknutiHlavniTlacitkoDrzeni() || k->StisknutiPrimaryIndexDrzeni();
         if (stisk) {
             return true;
         }
@@ -125,9 +134,12 @@ bool VR_Kamera::TestStisknutiVRTlacitka(TypStisknuti typ) const {
     const bool vPasu = dotyk.position.x > static_cast<float>(slepyKrajLevy) &&
                        dotyk.position.x < static_cast<float>(slepyKrajPravy);
     switch (typ) {
-        case TypStisknuti::Dolu: return vPasu && dotyk.phase == pf::TouchPhase::Began;
-        case TypStisknuti::Nahoru: return vPasu && dotyk.phase == pf::TouchPhase::Ended;
-        case TypStisknuti::Drzeni: return vPasu;
+        case TypStisknuti::Dolu:
+            return vPasu && dotyk.phase == pf::TouchPhase::Began;
+        case TypStisknuti::Nahoru:
+            return vPasu && dotyk.phase == pf::TouchPhase::Ended;
+        case TypStisknuti::Drzeni:
+            return vPasu;
     }
     return false;
 }
@@ -164,7 +176,8 @@ void VR_Kamera::ZobrazKurzor(bool stav) {
     canvas->GetGameObject().SetActive(kurzorZobrazen);
     for (const pf::Ref<pf::Transform>& ruka : {oculusGO.leftHandAnchor, oculusGO.rightHandAnchor}) {
         if (const pf::Transform* kotva = ruka.Get()) {
-            for (pf::MeshRenderer* model : kotva->GetGameObject().GetComponentsInChildren<pf::MeshRenderer>(true)) {
+            for (pf::MeshRenderer* model :
+                 kotva->GetGameObject().GetComponentsInChildren<pf::MeshRenderer>(true)) {
                 model->SetEnabled(kurzorZobrazen);
             }
         }
@@ -262,7 +275,8 @@ void VR_Kamera::UmistiReticle(float vzdalenost) {
 }
 
 pf::Routine VR_Kamera::ProvedSelectable(pf::Ref<pf::Selectable> selectable) {
-    const VR_SelectableNastaveni* nastaveni = selectable ? selectable->GetComponent<VR_SelectableNastaveni>() : nullptr;
+    const VR_SelectableNastaveni* nastaveni =
+        selectable ? selectable->GetComponent<VR_SelectableNastaveni>() : nullptr;
     if (nastaveni && nastaveni->metody.vyber.HasEntries()) {
         nastaveni->metody.vyber.Invoke();
     }
@@ -278,7 +292,8 @@ pf::Routine VR_Kamera::ProvedSelectable(pf::Ref<pf::Selectable> selectable) {
         if (nastaveni && nastaveni->cas.odlozeni > 0.f) {
             co_await pf::WaitRealSeconds{nastaveni->cas.odlozeni};
         }
-        const float cas = nastaveni && nastaveni->cas.autoAktivace > 0.f ? nastaveni->cas.autoAktivace : reticle.autoAktivace;
+        const float cas = nastaveni && nastaveni->cas.autoAktivace > 0.f ? nastaveni->cas.autoAktivace
+                                                                         : reticle.autoAktivace;
         pocitadloProslo = false;
         pocitani = StartRoutine(ReticlePocitani(cas));
         co_await pf::WaitUntil{[this] { return pocitadloProslo; }};
@@ -368,10 +383,10 @@ pf::Routine VR_Kamera::OculusGoOvladacStrana() {
             }};
             znama = false;
         }
-        const pf::ControllerHand strana = pf::Headset::ControllerConnected(pf::ControllerHand::Right) ? pf::ControllerHand::Right
-                                          : pf::Headset::ControllerConnected(pf::ControllerHand::Left)
-                                              ? pf::ControllerHand::Left
-                                              : pf::ControllerHand::None;
+        const pf::ControllerHand strana =
+            pf::Headset::ControllerConnected(pf::ControllerHand::Right)  ? pf::ControllerHand::Right
+            : pf::Headset::ControllerConnected(pf::ControllerHand::Left) ? pf::ControllerHand::Left
+                                                                         : pf::ControllerHand::None;
         if (!znama || strana != posledni) {
             znama = true;
             posledni = strana;
@@ -379,9 +394,10 @@ pf::Routine VR_Kamera::OculusGoOvladacStrana() {
             stranaOvladace = leva ? StranaOvladaceNastaveni::Leva : StranaOvladaceNastaveni::Prava;
             PripojReticle((leva ? oculusGO.leftHandAnchor : oculusGO.rightHandAnchor).Get());
             NastavLaser(oculusGO, kurzorZobrazen && !leva, kurzorZobrazen && leva);
-            pf::Log(strana == pf::ControllerHand::Right  ? "VR Kamera [Oculus Go]: Mam pravy kontroler"
-                    : strana == pf::ControllerHand::Left ? "VR Kamera [Oculus Go]: Mam levy kontroler"
-                                                         : "VR Kamera [Oculus Go]: Nenasel jsem stranu, nastavuji pravou");
+            pf::Log(strana == pf::ControllerHand::Right ? "VR Kamera [Oculus Go]: Mam pravy kontroler"
+                    : strana == pf::ControllerHand::Left
+                        ? "VR Kamera [Oculus Go]: Mam levy kontroler"
+                        : "VR Kamera [Oculus Go]: Nenasel jsem stranu, nastavuji pravou");
         }
         init = true;
         co_await pf::NextFrame{};

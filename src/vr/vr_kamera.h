@@ -19,11 +19,11 @@
 
 #include <vector>
 
-#include "platform/render/camera.h"
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
 #include "platform/core/routine.h"
+#include "platform/render/camera.h"
 #include "platform/ui/ui_widgets.h"
 
 namespace pondhop {
@@ -54,8 +54,8 @@ public:
     };
     // The gaze pointer; `canvas` is the reticle's own small canvas.
     struct Reticle {
-        bool aktivni = true;         // the pointer is used
-        float autoAktivace = 2.f;    // dwell seconds (real time) that activate a control
+        bool aktivni = true;       // the pointer is used
+        float autoAktivace = 2.f;  // dwell seconds (real time) that activate a control
         pf::Ref<pf::Canvas> canvas;
         pf::Ref<pf::Image> progress;  // radial fill showing the dwell
         static void Reflect(pf::Fields<Reticle>& f);

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "input/konfiguruj_joysticky_nastaveni.h"
-#include "platform/input/input.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene.h"
-#include "platform/core/time.h"
 #include "vr/vr_system.h"
 
 namespace pondhop {
@@ -28,9 +28,12 @@ bool TlacitkoNahoru(std::string_view jmeno) {
 
 bool Gamepad(pf::KeyCode klavesa, VR_Kamera::TypStisknuti typ) {
     switch (typ) {
-        case VR_Kamera::TypStisknuti::Dolu: return pf::Input::GetKeyDown(klavesa);
-        case VR_Kamera::TypStisknuti::Nahoru: return pf::Input::GetKeyUp(klavesa);
-        case VR_Kamera::TypStisknuti::Drzeni: return pf::Input::GetKey(klavesa);
+        case VR_Kamera::TypStisknuti::Dolu:
+            return pf::Input::GetKeyDown(klavesa);
+        case VR_Kamera::TypStisknuti::Nahoru:
+            return pf::Input::GetKeyUp(klavesa);
+        case VR_Kamera::TypStisknuti::Drzeni:
+            return pf::Input::GetKey(klavesa);
     }
     return false;
 }
@@ -66,19 +69,27 @@ void VR_Kontroler::SwipeNastaveni::Reflect(pf::Fields<SwipeNastaveni>& f) {
 }
 
 void VR_Kontroler::ThumbstickNastaveni::Reflect(pf::Fields<ThumbstickNastaveni>& f) {
-    f.Add("aktivniVzdy", &ThumbstickNastaveni::aktivniVzdy).Add("lerpRychlost", &ThumbstickNastaveni::lerpRychlost);
+    f.Add("aktivniVzdy", &ThumbstickNastaveni::aktivniVzdy)
+        .Add("lerpRychlost", &ThumbstickNastaveni::lerpRychlost);
 }
 
-void VR_Kontroler::Reflect(pf::Fields<VR_Kontroler>& f) { f.Add("kontrolerOvladani", &VR_Kontroler::kontrolerOvladani); }
+void VR_Kontroler::Reflect(pf::Fields<VR_Kontroler>& f) {
+    f.Add("kontrolerOvladani", &VR_Kontroler::kontrolerOvladani);
+}
 
 void VR_Kontroler::OnCreate() {
     ClaimInstance(this);
-    pf::SceneManager::OnSceneLoaded(*this, [this](const pf::SceneInfo&) { vratTouchpadZacatek = TouchButtonPozice(); });
+    pf::SceneManager::OnSceneLoaded(
+        *this, [this](const pf::SceneInfo&) { vratTouchpadZacatek = TouchButtonPozice(); });
 }
 
-void VR_Kontroler::OnStart() { NactiUlozeneOvladani(); }
+void VR_Kontroler::OnStart() {
+    NactiUlozeneOvladani();
+}
 
-void VR_Kontroler::OnUpdate() { Vzorkuj(); }
+void VR_Kontroler::OnUpdate() {
+    Vzorkuj();
+}
 
 void VR_Kontroler::NactiUlozeneOvladani() {
     if (!pf::Prefs().HasKey(VR_System::ulozeneOvladaniKey)) {
@@ -102,7 +113,8 @@ void VR_Kontroler::Vzorkuj() {
 
     const KonfigurujJoystickyNastaveni* schema = KonfigurujJoystickyNastaveni::instance.Get();
     if (schema && schema->PouzivamGamepadVR()) {
-        zpetDolu = pf::Input::GetKeyDown(pf::KeyCode::JoystickButton1) || pf::Input::GetKeyDown(pf::KeyCode::JoystickButton6);
+        zpetDolu = pf::Input::GetKeyDown(pf::KeyCode::JoystickButton1) ||
+                   pf::Input::GetKeyDown(pf::KeyCode::JoystickButton6);
     } else {
         zpetDolu = TlacitkoDolu("Back") || pf::Headset::HeadsetTouchpadButtonDown("Back");
     }
@@ -113,7 +125,8 @@ void VR_Kontroler::Vzorkuj() {
 
     // Button One; the hand controller reports its touchpad click as "Touchpad" too, the
     // headset's own touchpad a tap as "One".
-    hlavniTlacitkoDrzeni = Tlacitko("One") || Tlacitko("Touchpad") || pf::Headset::HeadsetTouchpadButton("One");
+    hlavniTlacitkoDrzeni =
+        Tlacitko("One") || Tlacitko("Touchpad") || pf::Headset::HeadsetTouchpadButton("One");
     hlavniTlacitkoDolu =
         TlacitkoDolu("One") || TlacitkoDolu("Touchpad") || pf::Headset::HeadsetTouchpadButtonDown("One");
     hlavniTlacitkoNahoru =
@@ -127,18 +140,32 @@ void VR_Kontroler::Vzorkuj() {
     gsidolu = prava;
 }
 
-bool VR_Kontroler::GamepadPrimaryIndex() { return pf::Input::GamepadAxisValue(pf::GamepadAxis::LeftTrigger) > kTriggerStisk; }
+bool VR_Kontroler::GamepadPrimaryIndex() {
+    return pf::Input::GamepadAxisValue(pf::GamepadAxis::LeftTrigger) > kTriggerStisk;
+}
 
 bool VR_Kontroler::GamepadSecondaryIndex() {
     return pf::Input::GamepadAxisValue(pf::GamepadAxis::RightTrigger) > kTriggerStisk;
 }
 
-bool VR_Kontroler::GamepadA(VR_Kamera::TypStisknuti typ) { return Gamepad(pf::KeyCode::JoystickButton0, typ); }
-bool VR_Kontroler::GamepadB(VR_Kamera::TypStisknuti typ) { return Gamepad(pf::KeyCode::JoystickButton1, typ); }
-bool VR_Kontroler::GamepadX(VR_Kamera::TypStisknuti typ) { return Gamepad(pf::KeyCode::JoystickButton2, typ); }
-bool VR_Kontroler::GamepadY(VR_Kamera::TypStisknuti typ) { return Gamepad(pf::KeyCode::JoystickButton3, typ); }
-bool VR_Kontroler::GamepadPrimaryShoulder() { return pf::Input::GetKey(pf::KeyCode::JoystickButton4); }
-bool VR_Kontroler::GamepadSecondaryShoulder() { return pf::Input::GetKey(pf::KeyCode::JoystickButton5); }
+bool VR_Kontroler::GamepadA(VR_Kamera::TypStisknuti typ) {
+    return Gamepad(pf::KeyCode::JoystickButton0, typ);
+}
+bool VR_Kontroler::GamepadB(VR_Kamera::TypStisknuti typ) {
+    return Gamepad(pf::KeyCode::JoystickButton1, typ);
+}
+bool VR_Kontroler::GamepadX(VR_Kamera::TypStisknuti typ) {
+    return Gamepad(pf::KeyCode::JoystickButton2, typ);
+}
+bool VR_Kontroler::GamepadY(VR_Kamera::TypStisknuti typ) {
+    return Gamepad(pf::KeyCode::JoystickButton3, typ);
+}
+bool VR_Kontroler::GamepadPrimaryShoulder() {
+    return pf::Input::GetKey(pf::KeyCode::JoystickButton4);
+}
+bool VR_Kontroler::GamepadSecondaryShoulder() {
+    return pf::Input::GetKey(pf::KeyCode::JoystickButton5);
+}
 
 bool VR_Kontroler::TouchButtonZacal() {
     return pf::Headset::TouchpadTouchBegan(kRuce[0]) || pf::Headset::TouchpadTouchBegan(kRuce[1]);
@@ -169,8 +196,9 @@ pf::Vector2 VR_Kontroler::VratSwipe(const SwipeNastaveni& nastaveni) {
         vratTouchpadZacatek = pozice;
     }
     const bool dotyk = TouchButton();
-    const pf::Vector2 zmena = dotyk ? pf::Vector2{pozice.x - vratTouchpadZacatek.x, vratTouchpadZacatek.y - pozice.y}
-                                    : pf::Vector2{};
+    const pf::Vector2 zmena =
+        dotyk ? pf::Vector2{pozice.x - vratTouchpadZacatek.x, vratTouchpadZacatek.y - pozice.y}
+              : pf::Vector2{};
     const float rychlostX = dotyk ? nastaveni.lerpRychlostX.tam : nastaveni.lerpRychlostX.zpet;
     const float rychlostY = dotyk ? nastaveni.lerpRychlostY.tam : nastaveni.lerpRychlostY.zpet;
     vratTouchpad.x = pf::Mathf::Clamp(Priblizeni(vratTouchpad.x, zmena.x, rychlostX), -1.f, 1.f);
@@ -181,8 +209,10 @@ pf::Vector2 VR_Kontroler::VratSwipe(const SwipeNastaveni& nastaveni) {
 pf::Vector2 VR_Kontroler::VratTouch(const TouchNastaveni& nastaveni) {
     if (TouchButton()) {
         const pf::Vector2 pozice = TouchButtonPozice();
-        vratTouch.x = Priblizeni(vratTouch.x, Prubeh(nastaveni.prubehX, pozice.x), nastaveni.lerpRychlostX.tam);
-        vratTouch.y = Priblizeni(vratTouch.y, Prubeh(nastaveni.prubehY, pozice.y), nastaveni.lerpRychlostY.tam);
+        vratTouch.x =
+            Priblizeni(vratTouch.x, Prubeh(nastaveni.prubehX, pozice.x), nastaveni.lerpRychlostX.tam);
+        vratTouch.y =
+            Priblizeni(vratTouch.y, Prubeh(nastaveni.prubehY, pozice.y), nastaveni.lerpRychlostY.tam);
     } else {
         vratTouch.x = Priblizeni(vratTouch.x, 0.f, nastaveni.lerpRychlostX.zpet);
         vratTouch.y = Priblizeni(vratTouch.y, 0.f, nastaveni.lerpRychlostY.zpet);
@@ -192,7 +222,8 @@ pf::Vector2 VR_Kontroler::VratTouch(const TouchNastaveni& nastaveni) {
 
 pf::Vector2 VR_Kontroler::VratThumbstick(const ThumbstickNastaveni& nastaveni) {
     const pf::Vector2 cteni = pf::Headset::Thumbstick(pf::Headset::ConnectedController());
-    const float rychlost = cteni.Magnitude() >= 0.001f ? nastaveni.lerpRychlost.tam : nastaveni.lerpRychlost.zpet;
+    const float rychlost =
+        cteni.Magnitude() >= 0.001f ? nastaveni.lerpRychlost.tam : nastaveni.lerpRychlost.zpet;
     thumbStick = pf::Vector2::Lerp(thumbStick, cteni, pf::Time::UnscaledDeltaTime() * rychlost);
     return thumbStick;
 }

@@ -25,7 +25,13 @@ namespace pondhop {
 
 class VR_Kontroler : public pf::Component, public pf::Singleton<VR_Kontroler> {
 public:
-    enum class VRKontrolerOvladani : int32_t { Deaktivace = 0, Swipe = 1, NaklonVertikalni = 2, Thumbstick = 3, Touch = 4 };
+    enum class VRKontrolerOvladani : int32_t {
+        Deaktivace = 0,
+        Swipe = 1,
+        NaklonVertikalni = 2,
+        Thumbstick = 3,
+        Touch = 4
+    };
 
     struct TouchNastaveni {
         LerpRychlost lerpRychlostX;
@@ -67,7 +73,6 @@ public:
     bool StisknutiPrimaryIndexNahoru() const { return primaryIndexNahoru; }
     bool StisknutiPrimaryIndexDrzeni() const { return primaryIndexDrzeni; }
     bool StisknutiVRTlacitkaZpet() const { return zpetDolu; }
-
 
     // Gamepad buttons One..Four (JoystickButton0..3) by press type.
     static bool GamepadA(VR_Kamera::TypStisknuti typ);

@@ -139,7 +139,9 @@ void VR_Menu::ProvedZobrazPanelVRsVypinacem() {
     }
 }
 
-void VR_Menu::ProvedVypnutiVR() { NastavVR(VR::Vypnuto); }
+void VR_Menu::ProvedVypnutiVR() {
+    NastavVR(VR::Vypnuto);
+}
 
 void VR_Menu::ProvedNastavDefaultniVRsVypinacem() {
     if (VR_System::MamVR()) {
@@ -158,12 +160,24 @@ void VR_Menu::NastavPoTestu(VR typVR) {
     }
 }
 
-void VR_Menu::ProvedGoogleVRBezTlacitek() { NastavPoTestu(VR::GoogleVRBezTlacitek); }
-void VR_Menu::ProvedGoogleVRTlacitkove() { NastavPoTestu(VR::GoogleVRTlacitkove); }
-void VR_Menu::ProvedOrvinVRBezTlacitek() { NastavPoTestu(VR::OrvinVRBezTlacitek); }
-void VR_Menu::ProvedOrvinVRTlacitkove() { NastavPoTestu(VR::OrvinVRTlacitkove); }
-void VR_Menu::ProvedDaydreamVR() { NastavPoTestu(VR::DaydreamVR); }
-void VR_Menu::ProvedMergeCube() { NastavVR(VR::MergeCube); }
+void VR_Menu::ProvedGoogleVRBezTlacitek() {
+    NastavPoTestu(VR::GoogleVRBezTlacitek);
+}
+void VR_Menu::ProvedGoogleVRTlacitkove() {
+    NastavPoTestu(VR::GoogleVRTlacitkove);
+}
+void VR_Menu::ProvedOrvinVRBezTlacitek() {
+    NastavPoTestu(VR::OrvinVRBezTlacitek);
+}
+void VR_Menu::ProvedOrvinVRTlacitkove() {
+    NastavPoTestu(VR::OrvinVRTlacitkove);
+}
+void VR_Menu::ProvedDaydreamVR() {
+    NastavPoTestu(VR::DaydreamVR);
+}
+void VR_Menu::ProvedMergeCube() {
+    NastavVR(VR::MergeCube);
+}
 
 void VR_Menu::ProvedBezTlacitekVR() {
     pf::Log("<color=red>STARE</color>");
@@ -175,9 +189,15 @@ void VR_Menu::ProvedCardboardVR() {
     ProvedGoogleVRTlacitkove();
 }
 
-void VR_Menu::ProvedARPrepnuti() { NastavAR(VR_System::MamAR() ? VR_System::AR::Vypnuto : VR_System::AR::Zapnuto); }
-void VR_Menu::ProvedARZapnuti() { NastavAR(VR_System::AR::Zapnuto); }
-void VR_Menu::ProvedARVypnuti() { NastavAR(VR_System::AR::Vypnuto); }
+void VR_Menu::ProvedARPrepnuti() {
+    NastavAR(VR_System::MamAR() ? VR_System::AR::Vypnuto : VR_System::AR::Zapnuto);
+}
+void VR_Menu::ProvedARZapnuti() {
+    NastavAR(VR_System::AR::Zapnuto);
+}
+void VR_Menu::ProvedARVypnuti() {
+    NastavAR(VR_System::AR::Vypnuto);
+}
 
 void VR_Menu::NastavAR(VR_System::AR stav) {
     const bool zapnout = stav == VR_System::AR::Zapnuto;
@@ -208,13 +228,15 @@ bool VR_Menu::TestVR(VROrientace orientace) {
             if (vpravo) {
                 return true;
             }
-            Dialog(GUILokalizaceManager::LokalizaceLandscapeLeft("180"), vlastniDialog.potrebujiLandscapeOpacny);
+            Dialog(GUILokalizaceManager::LokalizaceLandscapeLeft("180"),
+                   vlastniDialog.potrebujiLandscapeOpacny);
             return false;
         case pf::DeviceOrientation::LandscapeLeft:
             if (!vpravo) {
                 return true;
             }
-            Dialog(GUILokalizaceManager::LokalizaceLandscapeRight("180"), vlastniDialog.potrebujiLandscapeOpacny);
+            Dialog(GUILokalizaceManager::LokalizaceLandscapeRight("180"),
+                   vlastniDialog.potrebujiLandscapeOpacny);
             return false;
         default:
             return false;
@@ -265,8 +287,8 @@ float VR_Menu::ZobrazVarovani() const {
         return 0.f;
     }
     if (DialogManager* dialogy = DialogManager::instance.Get()) {
-        dialogy->ZobrazDialog(text, os->casZobrazeni, static_cast<float>(pf::Screen::Height()), false, {}, false, {},
-                              true);
+        dialogy->ZobrazDialog(text, os->casZobrazeni, static_cast<float>(pf::Screen::Height()), false, {},
+                              false, {}, true);
     }
     return os->casZobrazeni;
 }

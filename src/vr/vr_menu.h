@@ -48,11 +48,11 @@ public:
 
     static inline const std::string kAktualniScena = "<current>";
 
-    bool nactiScenu = true;                  // after a mode is taken, load `jmenoSceny`
+    bool nactiScenu = true;                   // after a mode is taken, load `jmenoSceny`
     std::string jmenoSceny = kAktualniScena;  // "<current>": the active scene, resolved when first enabled
     Varovani varovani;
     VlastniDialog vlastniDialog;
-    bool vyzadujeOvladac = false;  // VR needs a gamepad
+    bool vyzadujeOvladac = false;                                   // VR needs a gamepad
     VR_System::VR defaultniVR = VR_System::VR::GoogleVRTlacitkove;  // taken by the one-button switch
     pf::Ref<pf::GameObject> loadingPanel;
     pf::Ref<pf::GameObject> typyVRPanel;
@@ -104,7 +104,8 @@ private:
 };
 
 inline constexpr pf::EnumEntry<VR_Menu::VROrientace> kVROrientaceNames[] = {
-    {"LandscapeLeft", VR_Menu::VROrientace::LandscapeLeft}, {"LandscapeRight", VR_Menu::VROrientace::LandscapeRight}};
+    {"LandscapeLeft", VR_Menu::VROrientace::LandscapeLeft},
+    {"LandscapeRight", VR_Menu::VROrientace::LandscapeRight}};
 constexpr std::span<const pf::EnumEntry<VR_Menu::VROrientace>> EnumNames(VR_Menu::VROrientace) {
     return kVROrientaceNames;
 }

@@ -4,17 +4,17 @@
 
 #include "input/konfiguruj_joysticky.h"
 #include "input/platformy_manager.h"
-#include "platform/input/device.h"
 #include "platform/core/format.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/input/device.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/screen.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_file.h"
-#include "platform/render/screen.h"
-#include "platform/core/time.h"
+#include "platform/services/xr.h"
 #include "platform/ui/ui_events.h"
 #include "platform/ui/ui_widgets.h"
-#include "platform/services/xr.h"
 #include "ui/dialog_manager.h"
 #include "ui/gui_lokalizace_manager.h"
 #include "vr/vr_dont_destroy.h"
@@ -25,9 +25,9 @@ namespace pondhop {
 namespace {
 constexpr const char* kCerna = "KameraVRCerna";
 constexpr float kCernaHloubka = 100.f;
-constexpr float kPrahTazeniVR = 20.f;       // pixels
-constexpr float kCekaniNaZarizeni = 2.f;   // s of unscaled time
-constexpr float kDelkaDialogu = 10.f;      // s
+constexpr float kPrahTazeniVR = 20.f;        // pixels
+constexpr float kCekaniNaZarizeni = 2.f;     // s of unscaled time
+constexpr float kDelkaDialogu = 10.f;        // s
 constexpr float kRychlostJenJednou = 0.01f;  // follow rates up to this place the canvas once
 
 bool ExistujeJakoSablona(const pf::TemplateRef& sablona) {
@@ -94,7 +94,9 @@ void VR_Nastaveni::Reflect(pf::Fields<VR_Nastaveni>& f) {
         .Add("eventSystem", &VR_Nastaveni::eventSystem);
 }
 
-void VR_Nastaveni::OnCreate() { ClaimInstance(this); }
+void VR_Nastaveni::OnCreate() {
+    ClaimInstance(this);
+}
 
 void VR_Nastaveni::OnStart() {
     if (!kamera && tagKamera != "<off>") {
@@ -170,7 +172,8 @@ void VR_Nastaveni::Aktivace() {
     if (sledovani.parent && instanceKamera && sledovani.objekt) {
         instanceKamera->GetTransform().SetParent(sledovani.objekt.Get(), false);
     }
-    if (VR_System::vr == VR_System::VR::GoogleVRTlacitkove || VR_System::vr == VR_System::VR::OrvinVRTlacitkove) {
+    if (VR_System::vr == VR_System::VR::GoogleVRTlacitkove ||
+        VR_System::vr == VR_System::VR::OrvinVRTlacitkove) {
         // The viewer's button clicks through the gaze pointer; taps and keys must not click as well.
         pf::EventSystem* udalosti =
             eventSystem ? eventSystem->GetComponent<pf::EventSystem>() : pf::EventSystem::Current();
@@ -207,7 +210,8 @@ int VR_Nastaveni::VratIndexAktivniVR() const {
             return static_cast<int>(i);
         }
     }
-    pf::Log("<color=red>VR Nastaveni: Hledany typ nebyl nalezen! </color> [ " + pf::EnumName(VR_System::vr) + " ]");
+    pf::Log("<color=red>VR Nastaveni: Hledany typ nebyl nalezen! </color> [ " + pf::EnumName(VR_System::vr) +
+            " ]");
     return 0;
 }
 
@@ -223,7 +227,8 @@ void VR_Nastaveni::InstancujObjekty() {
         }
     }
     if (!vyber.kameraSystem) {
-        pf::Log("VR Nastaveni: VRKomponenty[" + std::to_string(VratIndexAktivniVR()) + "].kameraSystem chybi");
+        pf::Log("VR Nastaveni: VRKomponenty[" + std::to_string(VratIndexAktivniVR()) +
+                "].kameraSystem chybi");
         return;
     }
     if (pf::GameObject* existujici = NajdiJakoSablona(vyber.kameraSystem)) {
@@ -337,8 +342,8 @@ pf::Routine VR_Nastaveni::PozicePodleKamery(size_t index) {
         }
         const GUITransformaceTyp& t = GUITransformace[index];
         const pf::Vector3 k = instanceKamera->GetTransform().Position() + t.position;
-        cil->SetAnchoredPosition3D(
-            pf::Vector3::Lerp(cil->AnchoredPosition3D(), k, pf::Time::UnscaledDeltaTime() * t.pozicePodleKameryRychlost));
+        cil->SetAnchoredPosition3D(pf::Vector3::Lerp(
+            cil->AnchoredPosition3D(), k, pf::Time::UnscaledDeltaTime() * t.pozicePodleKameryRychlost));
     }
 }
 
@@ -460,7 +465,8 @@ pf::Routine VR_Nastaveni::OvereniPodpory(std::string vrTyp, std::string vrJmeno)
     if (pf::Device().isEditor) {
         co_return;
     }
-    if (!pf::XR::Enabled() && pf::ToUpperInvariant(pf::XR::LoadedDeviceName()) != pf::ToUpperInvariant(vrTyp)) {
+    if (!pf::XR::Enabled() &&
+        pf::ToUpperInvariant(pf::XR::LoadedDeviceName()) != pf::ToUpperInvariant(vrTyp)) {
         pf::XR::LoadDevice(vrTyp);
         co_await pf::NextFrame{};
         pf::XR::SetEnabled(true);

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/camera.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
 #include "platform/core/routine.h"
+#include "platform/render/camera.h"
 #include "platform/ui/ui_canvas.h"
 #include "vr/vr_ovladani.h"
 #include "vr/vr_system.h"
@@ -80,16 +80,16 @@ public:
     std::vector<GUITransformaceTyp> GUITransformace;
     VRTransformaceTyp VRTransformace;
     std::vector<VRKomponentyTyp> VRKomponenty;
-    pf::Ref<pf::Canvas> canvas;         // the scene's main menu canvas
-    pf::Ref<pf::GameObject> kamera;     // the flat camera
-    std::string tagKamera = "<off>";    // find `kamera` by this tag; "<off>" = do not
-    pf::Ref<VR_Ovladani> VROvladani;    // the scene's VR steering, if any
-    pf::Ref<pf::GameObject> eventSystem;  // the UI event system; empty: the current one
-    bool init = false;                  // the scene is in its VR form
+    pf::Ref<pf::Canvas> canvas;              // the scene's main menu canvas
+    pf::Ref<pf::GameObject> kamera;          // the flat camera
+    std::string tagKamera = "<off>";         // find `kamera` by this tag; "<off>" = do not
+    pf::Ref<VR_Ovladani> VROvladani;         // the scene's VR steering, if any
+    pf::Ref<pf::GameObject> eventSystem;     // the UI event system; empty: the current one
+    bool init = false;                       // the scene is in its VR form
     pf::Ref<pf::GameObject> instanceKamera;  // the camera rig in use
 
-    static inline bool recenterProbehl = false;   // recentred once in this run
-    static inline std::string odlozenyDialog;     // shown (10 s) at the next scene start
+    static inline bool recenterProbehl = false;  // recentred once in this run
+    static inline std::string odlozenyDialog;    // shown (10 s) at the next scene start
 
     // Applies the named menu placement; only in VR. With no placements it
     // logs "<color=red>Neni nastavena zadna GUI Transformace</color>".

@@ -25,7 +25,8 @@ void VR_OculusNastaveni::FrekvenceNastaveni::Reflect(pf::Fields<FrekvenceNastave
 }
 
 void VR_OculusNastaveni::Reflect(pf::Fields<VR_OculusNastaveni>& f) {
-    f.Add("frekvence", &VR_OculusNastaveni::frekvence).Add("keyNejvyssiFrekvence", &VR_OculusNastaveni::keyNejvyssiFrekvence);
+    f.Add("frekvence", &VR_OculusNastaveni::frekvence)
+        .Add("keyNejvyssiFrekvence", &VR_OculusNastaveni::keyNejvyssiFrekvence);
 }
 
 void VR_OculusNastaveni::Bind(pf::Methods<VR_OculusNastaveni>& m) {
@@ -49,7 +50,9 @@ void VR_OculusNastaveni::OnEnable() {
     }
 }
 
-void VR_OculusNastaveni::OnStart() { StartRoutine(Init()); }
+void VR_OculusNastaveni::OnStart() {
+    StartRoutine(Init());
+}
 
 pf::Routine VR_OculusNastaveni::Init() {
     while (!VR_Kamera::instance) {
@@ -65,7 +68,9 @@ pf::Routine VR_OculusNastaveni::Init() {
     NastavFrekvenci();
 }
 
-bool VR_OculusNastaveni::NejvyssiZvolena() const { return pf::Prefs().GetInt(keyNejvyssiFrekvence, 0) == 1; }
+bool VR_OculusNastaveni::NejvyssiZvolena() const {
+    return pf::Prefs().GetInt(keyNejvyssiFrekvence, 0) == 1;
+}
 
 void VR_OculusNastaveni::NastavFrekvenci() {
     const std::vector<float>& nabidka = pf::Headset::DisplayRefreshRates();
@@ -93,8 +98,8 @@ void VR_OculusNastaveni::ProvedNejvyssiFrekvenciToggle() {
     if (pf::Headset::DisplayRefreshRates().size() <= 1) {
         // The headset keeps its only rate; the player learns why nothing changed.
         if (DialogManager* dialogy = DialogManager::instance.Get()) {
-            dialogy->ZobrazDialog(GUILokalizaceManager::LokalizaceZarizeniNeniPodporovano(), kDelkaDialogu, 0.f,
-                                  false, {}, true, {}, true);
+            dialogy->ZobrazDialog(GUILokalizaceManager::LokalizaceZarizeniNeniPodporovano(), kDelkaDialogu,
+                                  0.f, false, {}, true, {}, true);
         }
     }
     NastavFrekvenci();

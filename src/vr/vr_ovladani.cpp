@@ -12,14 +12,16 @@
 namespace pondhop {
 
 namespace {
-constexpr float kStupne = 57.29578f;  // degrees per radian
+constexpr float kStupne = 57.29578f;     // degrees per radian
 constexpr float kLandscapeCekani = 3.f;  // s of real time before the landscape notice starts
 
 float Prubeh(const pf::Curve& krivka, float hodnota) {
     return krivka.KeyCount() > 0 ? krivka.Evaluate(hodnota) : hodnota;
 }
 
-float Omez(float hodnota, float rozsah) { return pf::Mathf::Clamp(hodnota, -std::abs(rozsah), std::abs(rozsah)); }
+float Omez(float hodnota, float rozsah) {
+    return pf::Mathf::Clamp(hodnota, -std::abs(rozsah), std::abs(rozsah));
+}
 }  // namespace
 
 void VR_Ovladani::NaklonVertikalniNastaveni::Reflect(pf::Fields<NaklonVertikalniNastaveni>& f) {
@@ -57,7 +59,9 @@ void VR_Ovladani::Reflect(pf::Fields<VR_Ovladani>& f) {
         .Add("kruhovyVysledekJoysticku", &VR_Ovladani::kruhovyVysledekJoysticku);
 }
 
-void VR_Ovladani::OnCreate() { ClaimInstance(this); }
+void VR_Ovladani::OnCreate() {
+    ClaimInstance(this);
+}
 
 void VR_Ovladani::OnStart() {
     StartRoutine(VytvorOffset());
@@ -66,7 +70,8 @@ void VR_Ovladani::OnStart() {
         return;
     }
     upozorneni->SetActive(false);
-    const bool telefonVeVieweru = VR_System::MamVR() && !VR_System::MamStandaloneVR() && !VR_System::MamMergeCube();
+    const bool telefonVeVieweru =
+        VR_System::MamVR() && !VR_System::MamStandaloneVR() && !VR_System::MamMergeCube();
     if (!telefonVeVieweru) {
         orientaceTestovana = false;
     } else if (!orientaceTestovana) {
@@ -107,7 +112,8 @@ pf::Routine VR_Ovladani::VytvorOffset() {
 void VR_Ovladani::NastavOffset() {
     if (pf::Transform* offset = kontroler.offsetOvladace.Get()) {
         const pf::Vector3& o = kontroler.naklonVertikalni.offset;
-        offset->SetRotation(pf::Quaternion::Euler(o.y + static_cast<float>(VR_System::naklonVertikalniOffset), o.x, o.z));
+        offset->SetRotation(
+            pf::Quaternion::Euler(o.y + static_cast<float>(VR_System::naklonVertikalniOffset), o.x, o.z));
     }
 }
 
@@ -129,7 +135,8 @@ pf::Vector3 VR_Ovladani::VratNaklonVertikalni(VR_Kontroler& adapter) {
         cil.y = f.y * n.nasobic.y;
         cil.z = l.y * n.nasobic.z;
     }
-    cil = {pf::Mathf::Clamp(cil.x, -1.f, 1.f), pf::Mathf::Clamp(cil.y, -1.f, 1.f), pf::Mathf::Clamp(cil.z, -1.f, 1.f)};
+    cil = {pf::Mathf::Clamp(cil.x, -1.f, 1.f), pf::Mathf::Clamp(cil.y, -1.f, 1.f),
+           pf::Mathf::Clamp(cil.z, -1.f, 1.f)};
     vratNaklon = pf::Vector3::Lerp(vratNaklon, cil, pf::Time::UnscaledDeltaTime() * n.lerpRychlost);
     return {Prubeh(n.prubeh, vratNaklon.x), Prubeh(n.prubeh, vratNaklon.y), Prubeh(n.prubeh, vratNaklon.z)};
 }
@@ -165,8 +172,8 @@ void VR_Ovladani::OnUpdate() {
     const KonfigurujJoystickyNastaveni* schema = KonfigurujJoystickyNastaveni::instance.Get();
     VR_Kontroler* adapter = VR_Kontroler::instance.Get();
     const VR_System* system = VR_System::instance.Get();
-    const bool kontrolerPripojen = system ? system->MamKontroler()
-                                          : pf::Headset::ConnectedController() != pf::ControllerHand::None;
+    const bool kontrolerPripojen =
+        system ? system->MamKontroler() : pf::Headset::ConnectedController() != pf::ControllerHand::None;
     pf::Vector3 v;
     if (schema && schema->PouzivamGamepadVR()) {
         v = {};

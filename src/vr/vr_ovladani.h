@@ -99,6 +99,8 @@ private:
 
 inline constexpr pf::EnumEntry<VR_Ovladani::TypLerp> kTypLerpNames[] = {
     {"Lerp", VR_Ovladani::TypLerp::Lerp}, {"MoveTowards", VR_Ovladani::TypLerp::MoveTowards}};
-constexpr std::span<const pf::EnumEntry<VR_Ovladani::TypLerp>> EnumNames(VR_Ovladani::TypLerp) { return kTypLerpNames; }
+constexpr std::span<const pf::EnumEntry<VR_Ovladani::TypLerp>> EnumNames(VR_Ovladani::TypLerp) {
+    return kTypLerpNames;
+}
 
 }  // namespace pondhop

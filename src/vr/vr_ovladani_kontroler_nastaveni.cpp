@@ -51,11 +51,16 @@ VR_OvladaniKontrolerNastaveni::Druh VR_OvladaniKontrolerNastaveni::Ulozeny() {
 
 pf::Toggle* VR_OvladaniKontrolerNastaveni::ToggleDruhu(Druh druh) const {
     switch (druh) {
-        case Druh::Deaktivace: return deaktivace.Get();
-        case Druh::Swipe: return swipe.Get();
-        case Druh::NaklonVertikalni: return naklonVertikalni.Get();
-        case Druh::Thumbstick: return thumbstick.Get();
-        case Druh::Touch: return touch.Get();
+        case Druh::Deaktivace:
+            return deaktivace.Get();
+        case Druh::Swipe:
+            return swipe.Get();
+        case Druh::NaklonVertikalni:
+            return naklonVertikalni.Get();
+        case Druh::Thumbstick:
+            return thumbstick.Get();
+        case Druh::Touch:
+            return touch.Get();
     }
     return nullptr;
 }
@@ -80,8 +85,9 @@ void VR_OvladaniKontrolerNastaveni::OnCreate() {
     Zobraz(touch.Get(), !rift);
     Zobraz(thumbstick.Get(), rift);
     const Druh ulozeny = Ulozeny();
-    const bool chybiToggle = rift ? (ulozeny == Druh::Thumbstick && !thumbstick)
-                                  : ((ulozeny == Druh::Swipe && !swipe) || (ulozeny == Druh::Touch && !touch));
+    const bool chybiToggle = rift
+                                 ? (ulozeny == Druh::Thumbstick && !thumbstick)
+                                 : ((ulozeny == Druh::Swipe && !swipe) || (ulozeny == Druh::Touch && !touch));
     if (chybiToggle) {
         NastavDefault(vychozi, true);
     }
@@ -127,11 +133,21 @@ void VR_OvladaniKontrolerNastaveni::Zvol(Druh druh) {
     ZobrazObjekty(druh);
 }
 
-void VR_OvladaniKontrolerNastaveni::ProvedDeaktivaci() { Zvol(Druh::Deaktivace); }
-void VR_OvladaniKontrolerNastaveni::ProvedSwipe() { Zvol(Druh::Swipe); }
-void VR_OvladaniKontrolerNastaveni::ProvedNaklonVertikalni() { Zvol(Druh::NaklonVertikalni); }
-void VR_OvladaniKontrolerNastaveni::ProvedThumbstick() { Zvol(Druh::Thumbstick); }
-void VR_OvladaniKontrolerNastaveni::ProvedTouch() { Zvol(Druh::Touch); }
+void VR_OvladaniKontrolerNastaveni::ProvedDeaktivaci() {
+    Zvol(Druh::Deaktivace);
+}
+void VR_OvladaniKontrolerNastaveni::ProvedSwipe() {
+    Zvol(Druh::Swipe);
+}
+void VR_OvladaniKontrolerNastaveni::ProvedNaklonVertikalni() {
+    Zvol(Druh::NaklonVertikalni);
+}
+void VR_OvladaniKontrolerNastaveni::ProvedThumbstick() {
+    Zvol(Druh::Thumbstick);
+}
+void VR_OvladaniKontrolerNastaveni::ProvedTouch() {
+    Zvol(Druh::Touch);
+}
 
 void VR_OvladaniKontrolerNastaveni::ProvedNaklonVertikalniOffset(int offset) {
     VR_System::naklonVertikalniOffset += offset;

@@ -17,7 +17,7 @@ public:
     pf::Ref<pf::Transform> nulovaPozice;  // the rest pose of the cube
     float rozsah = 10.f;
     pf::Vector3 offset;
-    pf::Vector3 vysledekJoysticku;  // the positioning vector
+    pf::Vector3 vysledekJoysticku;           // the positioning vector
     pf::Ref<pf::GameObject> instanceNulova;  // the rest-pose marker shown while positioning
 
     // Shows or hides the rest-pose marker.
@@ -28,7 +28,9 @@ public:
     }
 
     void OnCreate() override { ClaimInstance(this); }
-    static void Bind(pf::Methods<VR_OvladaniPozicovani>& m) { m.Add("NulovaPozice", &VR_OvladaniPozicovani::NulovaPozice); }
+    static void Bind(pf::Methods<VR_OvladaniPozicovani>& m) {
+        m.Add("NulovaPozice", &VR_OvladaniPozicovani::NulovaPozice);
+    }
     static void Reflect(pf::Fields<VR_OvladaniPozicovani>& f) {
         f.Add("nulovaPozice", &VR_OvladaniPozicovani::nulovaPozice)
             .Add("rozsah", &VR_OvladaniPozicovani::rozsah)

@@ -32,8 +32,8 @@ void VR_RenderScaleNastaveni::OnStart() {
     if (pf::Prefs().HasKey(vrRenderScaleKey)) {
         float ulozena = pf::Prefs().GetFloat(vrRenderScaleKey, 1.f);
         if (!std::isfinite(ulozena) || ulozena <= 0.f) {
-            pf::Log("VR RenderScale: ulozene meritko \"" + vrRenderScaleKey + "\" = " + pf::FloatToText(ulozena) +
-                    " neplati, nechavam 1");
+            pf::Log("VR RenderScale: ulozene meritko \"" + vrRenderScaleKey +
+                    "\" = " + pf::FloatToText(ulozena) + " neplati, nechavam 1");
         } else {
             if (s) {
                 ulozena = pf::Mathf::Clamp(ulozena, s->MinValue(), s->MaxValue());

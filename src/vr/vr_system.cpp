@@ -6,10 +6,10 @@
 #include "input/platformy_manager.h"
 #include "levels/nacti_scenu_init.h"
 #include "levels/system_manager.h"
-#include "platform/input/device.h"
 #include "platform/core/format.h"
-#include "platform/input/input.h"
 #include "platform/core/log.h"
+#include "platform/input/device.h"
+#include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene.h"
 #include "platform/services/xr.h"
@@ -24,7 +24,7 @@ constexpr const char* kKlicAR = "ARSystem";
 constexpr const char* kKlicUvodZobrazen = "InitVR_Zobrazeno";
 constexpr const char* kKlicUvodJednou = "InitVR_ZobrazenoJednou";
 constexpr const char* kKlicBezGyra = "vrNemamGyroHlaska";
-constexpr float kDelkaDialogu = 10.f;  // s of real time
+constexpr float kDelkaDialogu = 10.f;           // s of real time
 constexpr float kVyskaVarovaniTrouble = 500.f;  // px
 
 void NactiPrvniScenu() {
@@ -53,7 +53,9 @@ std::optional<VR_System::VR> VRZCisla(int32_t cislo) {
 }
 
 void VR_System::Nastaveni::Reflect(pf::Fields<Nastaveni>& f) {
-    f.Add("dialogBezVR", &Nastaveni::dialogBezVR).Add("initVRScena", &Nastaveni::initVRScena).Add("scena", &Nastaveni::scena);
+    f.Add("dialogBezVR", &Nastaveni::dialogBezVR)
+        .Add("initVRScena", &Nastaveni::initVRScena)
+        .Add("scena", &Nastaveni::scena);
 }
 
 void VR_System::ObjektyNastaveni::Reflect(pf::Fields<ObjektyNastaveni>& f) {
@@ -71,7 +73,8 @@ void VR_System::Reflect(pf::Fields<VR_System>& f) {
 
 void VR_System::OnCreate() {
     ClaimInstance(this);
-    pf::SceneManager::OnSceneLoaded(*this, [this](const pf::SceneInfo& scena) { PoNacteniSceny(scena.name); });
+    pf::SceneManager::OnSceneLoaded(*this,
+                                    [this](const pf::SceneInfo& scena) { PoNacteniSceny(scena.name); });
     if (!GetComponent<SystemManager>()) {
         Init();
     }
@@ -96,7 +99,8 @@ void VR_System::Init() {
     if (std::optional<VR> mod = VRZCisla(ulozeny)) {
         vr = *mod;
     } else {
-        pf::Log("VR System: \"VRSystem\" = " + std::to_string(ulozeny) + " neni zadny rezim, pouzivam Vypnuto");
+        pf::Log("VR System: \"VRSystem\" = " + std::to_string(ulozeny) +
+                " neni zadny rezim, pouzivam Vypnuto");
         vr = VR::Vypnuto;
     }
     ar = pf::Prefs().GetInt(kKlicAR, 0) == 1 ? AR::Zapnuto : AR::Vypnuto;
@@ -134,7 +138,8 @@ bool VR_System::MamStandaloneVR() {
 }
 
 bool VR_System::RozsireniGearVR() const {
-    return vr == VR::OculusGo && pf::HeadsetTypeName(pf::Headset::Type()).find("GearVR") != std::string_view::npos;
+    return vr == VR::OculusGo &&
+           pf::HeadsetTypeName(pf::Headset::Type()).find("GearVR") != std::string_view::npos;
 }
 
 bool VR_System::MamKontroler() const {
@@ -154,7 +159,8 @@ bool VR_System::MamGamepad() const {
 bool VR_System::ExkluzivniDaydream() const {
     const std::vector<std::string>& zarizeni = pf::XR::SupportedDevices();
     const auto daydream = [](const std::string& jmeno) { return pf::ToUpperInvariant(jmeno) == "DAYDREAM"; };
-    return (zarizeni.size() == 1 || zarizeni.size() == 2) && std::all_of(zarizeni.begin(), zarizeni.end(), daydream);
+    return (zarizeni.size() == 1 || zarizeni.size() == 2) &&
+           std::all_of(zarizeni.begin(), zarizeni.end(), daydream);
 }
 
 VR_System::PodminkyInitVR VR_System::AktualniPodminky() {
@@ -196,7 +202,8 @@ void VR_System::NactiInitVR() {
             break;
         case VolbaInitVR::VarovaniBezGyra:
             pf::Prefs().SetInt(kKlicBezGyra, 1);
-            ZobrazDialog(GUILokalizaceManager::LokalizaceVarovaniBezGyra(), static_cast<float>(pf::Screen::Height()));
+            ZobrazDialog(GUILokalizaceManager::LokalizaceVarovaniBezGyra(),
+                         static_cast<float>(pf::Screen::Height()));
             StartRoutine(VarovaniPakScena());
             break;
         case VolbaInitVR::UvodniScena:
@@ -252,7 +259,9 @@ void VR_System::OmezOrientaci(bool stav) {
     pf::Screen::autorotateToPortraitUpsideDown = puvodniAutoOrientace.autorotateToPortraitUpsideDown;
 }
 
-void VR_System::UlozZobrazeniInitVR() { pf::Prefs().SetInt(kKlicUvodZobrazen, 1); }
+void VR_System::UlozZobrazeniInitVR() {
+    pf::Prefs().SetInt(kKlicUvodZobrazen, 1);
+}
 
 void VR_System::PoNacteniSceny(const std::string& scena) {
     if (!DialogManager::instance || !nastaveni.initVRScena || scena != nastaveni.scena) {

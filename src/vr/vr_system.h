@@ -38,8 +38,8 @@ public:
     enum class AR : int32_t { Vypnuto = 0, Zapnuto = 1 };
 
     struct Nastaveni {
-        bool dialogBezVR = false;    // warn devices without a gyroscope at the first start
-        bool initVRScena = true;     // the VR introduction scene is used
+        bool dialogBezVR = false;      // warn devices without a gyroscope at the first start
+        bool initVRScena = true;       // the VR introduction scene is used
         std::string scena = "InitVR";  // its name
         static void Reflect(pf::Fields<Nastaveni>& f);
     };
@@ -54,10 +54,10 @@ public:
 
     // Where the boot decision sends the game first.
     enum class VolbaInitVR {
-        PrvniScena,          // the normal first scene at once
-        VarovaniBezGyra,     // the no-gyroscope warning, then the first scene after 12 s
-        UvodniScena,         // the VR introduction scene (`nastaveni.scena`)
-        OrientacePakScena,   // lock landscape-left over 3 s of real time, then the first scene
+        PrvniScena,         // the normal first scene at once
+        VarovaniBezGyra,    // the no-gyroscope warning, then the first scene after 12 s
+        UvodniScena,        // the VR introduction scene (`nastaveni.scena`)
+        OrientacePakScena,  // lock landscape-left over 3 s of real time, then the first scene
     };
     // What the boot decision looks at.
     struct PodminkyInitVR {
@@ -167,7 +167,9 @@ inline constexpr pf::EnumEntry<VR_System::VR> kVRNames[] = {
     {"OculusGo", VR_System::VR::OculusGo},
     {"OculusQuest", VR_System::VR::OculusQuest},
     {"PicoVR", VR_System::VR::PicoVR}};
-constexpr std::span<const pf::EnumEntry<VR_System::VR>> EnumNames(VR_System::VR) { return kVRNames; }
+constexpr std::span<const pf::EnumEntry<VR_System::VR>> EnumNames(VR_System::VR) {
+    return kVRNames;
+}
 
 // The mode stored under a number, or nullopt when no mode has that number.
 std::optional<VR_System::VR> VRZCisla(int32_t cislo);

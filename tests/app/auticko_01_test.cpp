@@ -27,9 +27,9 @@ std::string ReadFile(const std::string& path) {
 std::string HeadlessLog(const std::string& input, int seconds) {
     pondhop::test::TempContent data;
     const std::string logFile = data.Dir() + "/pondhop.log";
-    const pondhop::test::RunResult r =
-        pondhop::test::RunPondhop("--headless --seconds " + std::to_string(seconds) + " --scene Auticko_01 --input " +
-                                  input + " --data-dir " + data.Dir() + " --log " + logFile);
+    const pondhop::test::RunResult r = pondhop::test::RunPondhop(
+        "--headless --seconds " + std::to_string(seconds) + " --scene Auticko_01 --input " + input +
+        " --data-dir " + data.Dir() + " --log " + logFile);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     std::string log = ReadFile(logFile);
     const size_t summary = log.find("headless: ");

@@ -32,12 +32,14 @@ TEST_F(BootTest, WithoutASceneTheBootSceneReachesTheMenuTwoFramesAfterTheDecisio
     // and its level manager starts with frame 3.
     const RunResult dva = RunPondhop("--headless --frames 2" + DataDir());
     ASSERT_EQ(dva.exitCode, 0) << dva.output;
-    EXPECT_NE(dva.output.find("KvalitaSystem: Nastavuji defaultni grafiku, stupen: "), std::string::npos) << dva.output;
+    EXPECT_NE(dva.output.find("KvalitaSystem: Nastavuji defaultni grafiku, stupen: "), std::string::npos)
+        << dva.output;
     EXPECT_EQ(dva.output.find("LM: "), std::string::npos) << dva.output;
 
     const RunResult tri = RunPondhop("--headless --frames 3" + DataDir());
     ASSERT_EQ(tri.exitCode, 0) << tri.output;
-    EXPECT_NE(tri.output.find("LM: Vsechny levely nejsou dohrany mazu soucet"), std::string::npos) << tri.output;
+    EXPECT_NE(tri.output.find("LM: Vsechny levely nejsou dohrany mazu soucet"), std::string::npos)
+        << tri.output;
     EXPECT_EQ(tri.output.find("Nacitam scenu: "), std::string::npos) << tri.output;
 
     const RunResult stav = RunPondhop("prefs list --secure" + DataDir());
@@ -56,7 +58,8 @@ TEST_F(BootTest, ALevelOpenedOnItsOwnLoadsTheStandInsAndItselfThenPlays) {
     EXPECT_EQ(Pocet(r.output, "Nacitam scenu: "), 3u) << r.output;  // no loop back
     EXPECT_NE(r.output.find("SM: NactiScenuInit chybi"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("LM: "), std::string::npos) << r.output;  // the menu never comes
-    EXPECT_NE(r.output.find("LSI: Popisek dalsi level"), std::string::npos) << r.output;  // the level is set up
+    EXPECT_NE(r.output.find("LSI: Popisek dalsi level"), std::string::npos)
+        << r.output;  // the level is set up
 
     // The set-up counted one attempt of the current level.
     const RunResult pokusy = RunPondhop("prefs get LevelSplnenPocitadloAnalytika_Level_01" + DataDir());

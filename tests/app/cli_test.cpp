@@ -65,8 +65,12 @@ TEST_F(CliTest, TwoRunsWithTheSameArgumentsWriteTheSameLog) {
     // Each run starts from a fresh data directory: progress stored by the first must not change the second.
     const std::string a = data.Dir() + "/a.log";
     const std::string b = data.Dir() + "/b.log";
-    ASSERT_EQ(RunPondhop("--headless --seconds 2 --seed 7 --log " + a + " --data-dir " + data.Dir() + "/a").exitCode, 0);
-    ASSERT_EQ(RunPondhop("--headless --seconds 2 --seed 7 --log " + b + " --data-dir " + data.Dir() + "/b").exitCode, 0);
+    ASSERT_EQ(RunPondhop("--headless --seconds 2 --seed 7 --log " + a + " --data-dir " + data.Dir() + "/a")
+                  .exitCode,
+              0);
+    ASSERT_EQ(RunPondhop("--headless --seconds 2 --seed 7 --log " + b + " --data-dir " + data.Dir() + "/b")
+                  .exitCode,
+              0);
     const std::string logA = ReadFile(a);
     ASSERT_FALSE(logA.empty());
     EXPECT_EQ(WithoutSummary(logA), WithoutSummary(ReadFile(b)));
@@ -81,10 +85,12 @@ TEST_F(CliTest, AnUnknownOrBrokenStartSceneFails) {
     const std::string common = " --content " + content.Dir() + DataDir();
     const RunResult unknown = RunPondhop("--headless --frames 1 --scene Nowhere" + common);
     EXPECT_EQ(unknown.exitCode, 1);
-    EXPECT_NE(unknown.output.find("scene \"Nowhere\" is not in the build list"), std::string::npos) << unknown.output;
+    EXPECT_NE(unknown.output.find("scene \"Nowhere\" is not in the build list"), std::string::npos)
+        << unknown.output;
     const RunResult broken = RunPondhop("--headless --frames 1 --scene Broken" + common);
     EXPECT_EQ(broken.exitCode, 1);
-    EXPECT_NE(broken.output.find("scenes/Broken.json: object \"X\" \u203a tag: unknown tag \"Nope\""), std::string::npos)
+    EXPECT_NE(broken.output.find("scenes/Broken.json: object \"X\" \u203a tag: unknown tag \"Nope\""),
+              std::string::npos)
         << broken.output;
 }
 
@@ -95,11 +101,13 @@ TEST_F(CliTest, CheckScenesPassesOnTheGameAndFailsOnBrokenContent) {
     pondhop::test::TempContent content;
     content.WriteProject({"Init"});
     content.WriteScene("Init", R"([{"name": "A", "layer": "Nope"}])");
-    content.Write("templates/Unused.json", R"({"format": "pondhop-template/1", "object": {"name": "U", "tag": "Nope"}})");
+    content.Write("templates/Unused.json",
+                  R"({"format": "pondhop-template/1", "object": {"name": "U", "tag": "Nope"}})");
     const RunResult r = RunPondhop("check-scenes --content " + content.Dir());
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.output.find("unknown layer \"Nope\""), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("templates/Unused.json: object \"U\" \u203a tag: unknown tag \"Nope\""), std::string::npos)
+    EXPECT_NE(r.output.find("templates/Unused.json: object \"U\" \u203a tag: unknown tag \"Nope\""),
+              std::string::npos)
         << r.output;
     EXPECT_NE(r.output.find("2 file(s) with errors"), std::string::npos) << r.output;
 }
@@ -117,7 +125,8 @@ TEST_F(CliTest, CheckScenesFlagsALinkWhoseEndIsOffTheNavigationMesh) {
         {"name": "Jump Into Nothing", "components": [{"type": "OffMeshLink", "settings": {"start": "@a", "end": "@b"}}]}])");
     const RunResult r = RunPondhop("check-scenes --content " + content.Dir());
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.output.find("scene error: scenes/Init.json: OffMeshLink \"Jump Into Nothing\": its end"), std::string::npos)
+    EXPECT_NE(r.output.find("scene error: scenes/Init.json: OffMeshLink \"Jump Into Nothing\": its end"),
+              std::string::npos)
         << r.output;
     EXPECT_EQ(r.output.find("Good Jump"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("1 file(s) with errors"), std::string::npos) << r.output;

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <array>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 #include "support/run_pondhop.h"
 #include "support/scenario.h"
@@ -22,7 +22,6 @@ int RunPondhop(const std::string& arguments, std::string& output) {
     output += r.output;
     return r.exitCode;
 }
-
 
 // The last line the game wrote, before the runner's own "headless: …" summary.
 std::string LastGameLine(const std::string& path) {
@@ -42,19 +41,22 @@ TEST(FrogWalkHeadless, TheScriptedWalkEndsTheLevelAndTheLogEndsWithTheScore) {
     const std::string fixture = std::string(PONDHOP_TEST_FIXTURES) + "/frog_walk";
     const std::string logFile = data.Dir() + "/pondhop.log";
     std::string output;
-    const int exitCode = RunPondhop("--headless --seconds 8 --content " + fixture + " --scene Level_Skoky --input " +
-                                        fixture + "/input.json --data-dir " + data.Dir() + " --log " + logFile,
-                                    output);
+    const int exitCode =
+        RunPondhop("--headless --seconds 8 --content " + fixture + " --scene Level_Skoky --input " + fixture +
+                       "/input.json --data-dir " + data.Dir() + " --log " + logFile,
+                   output);
     ASSERT_EQ(exitCode, 0) << output;
     std::ifstream in(logFile);
     std::stringstream log;
     log << in.rdbuf();
-    EXPECT_EQ(log.str().find("Potrebujes mouchu"), std::string::npos) << "the fly was eaten first\n" << log.str();
+    EXPECT_EQ(log.str().find("Potrebujes mouchu"), std::string::npos) << "the fly was eaten first\n"
+                                                                      << log.str();
     EXPECT_EQ(LastGameLine(logFile).rfind("[Skore] ", 0), 0u) << log.str();
 
     // Without the script the frog never starts: no score.
     std::string bezVstupu;
-    ASSERT_EQ(RunPondhop("--headless --seconds 3 --content " + fixture + " --scene Level_Skoky --data-dir " + data.Dir(),
+    ASSERT_EQ(RunPondhop("--headless --seconds 3 --content " + fixture + " --scene Level_Skoky --data-dir " +
+                             data.Dir(),
                          bezVstupu),
               0)
         << bezVstupu;

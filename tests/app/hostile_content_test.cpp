@@ -47,7 +47,8 @@ std::string ReadFile(const std::filesystem::path& path) {
 class GameContentCopy {
 public:
     GameContentCopy() {
-        std::filesystem::copy(PONDHOP_CONTENT_DIR, data.Dir() + "/content", std::filesystem::copy_options::recursive);
+        std::filesystem::copy(PONDHOP_CONTENT_DIR, data.Dir() + "/content",
+                              std::filesystem::copy_options::recursive);
     }
     std::string Dir() const { return data.Dir() + "/content"; }
     void Write(const std::string& relativePath, const std::string& text) const {
@@ -61,7 +62,7 @@ private:
 
 struct CheckCase {
     const char* name;
-    const char* file;      // written into a minimal project of scenes Init and Next
+    const char* file;  // written into a minimal project of scenes Init and Next
     std::string text;
     const char* expected;  // in the output of check-scenes
 };
@@ -96,9 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "format: expected \"pondhop-include/1\""},
         CheckCase{"TemplateFormatNumber", "templates/T.json", R"({"format": 2, "object": {"name": "T"}})",
                   "template file templates/T.json must be {\"format\": \"pondhop-template/1\""},
-        CheckCase{"ProjectFormatNumber", "project.json",
-                  R"({"format": 3, "application": {"name": "pondhop"}, "scenes": [{"name": "Init", "file": "scenes/Init.json"}]})",
-                  "project.json: format: expected \"pondhop-project/1\""},
+        CheckCase{
+            "ProjectFormatNumber", "project.json",
+            R"({"format": 3, "application": {"name": "pondhop"}, "scenes": [{"name": "Init", "file": "scenes/Init.json"}]})",
+            "project.json: format: expected \"pondhop-project/1\""},
         CheckCase{"ObjectIdNumber", "scenes/Init.json",
                   R"({"format": "pondhop-scene/1", "objects": [{"name": "A", "id": 5}]})",
                   "scenes/Init.json: object \"A\": id: expected a string"},
@@ -107,15 +109,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "animator error: assets/animators/a.json: parameters[0].type"},
         CheckCase{"CutAnimatorController", "assets/animators/a.json", R"({"parameters": [{"name": "X", "ty)",
                   "animator error: assets/animators/a.json:1:"},
-        CheckCase{"ChildrenTenThousandDeep", "scenes/Init.json", DeepChildren(10000),
-                  "scenes/Init.json:1:"},
+        CheckCase{"ChildrenTenThousandDeep", "scenes/Init.json", DeepChildren(10000), "scenes/Init.json:1:"},
         CheckCase{"DeepValueInProject", "project.json",
-                  R"({"format": "pondhop-project/1", "application": {"name": "pondhop"}, "_x": )" + Repeat("[", 5000) +
-                      Repeat("]", 5000) + "}",
+                  R"({"format": "pondhop-project/1", "application": {"name": "pondhop"}, "_x": )" +
+                      Repeat("[", 5000) + Repeat("]", 5000) + "}",
                   "nested deeper than 128 levels"},
         CheckCase{"MegabyteTagIsQuotedInPart", "scenes/Init.json",
-                  R"({"format": "pondhop-scene/1", "objects": [{"name": "A", "tag": ")" + std::string(1400000, 'x') +
-                      R"("}]})",
+                  R"({"format": "pondhop-scene/1", "objects": [{"name": "A", "tag": ")" +
+                      std::string(1400000, 'x') + R"("}]})",
                   "object \"A\" › tag: unknown tag \"xxxx"},
         CheckCase{"EmptyKey", "scenes/Init.json", R"({"format": "pondhop-scene/1", "": 1, "objects": []})",
                   "unknown field"}),
@@ -145,8 +146,8 @@ TEST(HostileContent, ABrokenBootSceneEndsTheRunWithCodeOneInsteadOfLoopingForEve
         GameContentCopy content;
         c.breakIt(content);
         TempContent data;
-        const RunResult r = RunPondhop("--headless --scene Platform_01 --frames 30 --content " + content.Dir() +
-                                       " --data-dir " + data.Dir());
+        const RunResult r = RunPondhop("--headless --scene Platform_01 --frames 30 --content " +
+                                       content.Dir() + " --data-dir " + data.Dir());
         EXPECT_EQ(r.exitCode, 1) << r.output;
         EXPECT_NE(r.output.find(c.expected), std::string::npos) << r.output;
         EXPECT_NE(r.output.find("headless: 30 frames"), std::string::npos) << r.output;
@@ -158,12 +159,14 @@ TEST(HostileContent, InputTimelinesTakeCommentKeysAndRefuseDeepNesting) {
     TempContent content;
     content.WriteProject({"Init"});
     content.WriteScene("Init", R"([{"name": "A"}])");
-    content.Write("commented.json",
-                  R"({"_about": "a comment", "format": "pondhop-input/1", "events": [{"frame": 1, "key": "a", "down": true}]})");
+    content.Write(
+        "commented.json",
+        R"({"_about": "a comment", "format": "pondhop-input/1", "events": [{"frame": 1, "key": "a", "down": true}]})");
     content.Write("deep.json", R"({"format": "pondhop-input/1", "events": )" + Repeat("[", 100000) +
                                    Repeat("]", 100000) + "}");
     TempContent data;
-    const std::string common = " --headless --frames 3 --content " + content.Dir() + " --data-dir " + data.Dir();
+    const std::string common =
+        " --headless --frames 3 --content " + content.Dir() + " --data-dir " + data.Dir();
 
     const RunResult commented = RunPondhop("--input " + content.Dir() + "/commented.json" + common);
     EXPECT_EQ(commented.exitCode, 0) << commented.output;

@@ -15,12 +15,12 @@
 
 #include "core/engine.h"
 #include "frog/platform_ovladani.h"
-#include "platform/input/device.h"
 #include "platform/core/format.h"
-#include "platform/input/input_timeline.h"
 #include "platform/core/object.h"
-#include "platform/prefs/prefs.h"
 #include "platform/core/time.h"
+#include "platform/input/device.h"
+#include "platform/input/input_timeline.h"
+#include "platform/prefs/prefs.h"
 #include "platform/ui/ui_widgets.h"
 #include "support/game_types_once.h"
 #include "support/scenario.h"
@@ -49,8 +49,8 @@ size_t Najdi(const std::string& output, const std::string& line, int nth = 0) {
 TEST(LevelPanelsHeadless, PauseResumeDeathAndRestartRunThroughThePanels) {
     pondhop::test::TempContent data;
     const std::string out =
-        RunOk("--headless --seconds 5 --content " + kFixture + " --scene Level_Smrt --input " +
-                   kFixture + "/smrt_input.json --data-dir " + data.Dir());
+        RunOk("--headless --seconds 5 --content " + kFixture + " --scene Level_Smrt --input " + kFixture +
+              "/smrt_input.json --data-dir " + data.Dir());
     const size_t start = Najdi(out, "Level_Smrt: start");
     const size_t pauza = Najdi(out, "Level_Smrt: Pauza Panel zobrazen");
     const size_t smrt = Najdi(out, "Level_Smrt: Umrel Panel zobrazen");
@@ -70,8 +70,8 @@ TEST(LevelPanelsHeadless, PauseResumeDeathAndRestartRunThroughThePanels) {
 TEST(LevelPanelsHeadless, TheLevelDonePanelFollowsTheTime) {
     pondhop::test::TempContent data;
     const std::string out =
-        RunOk("--headless --seconds 3 --content " + kFixture + " --scene Level_Mouchy --input " +
-                   kFixture + "/input.json --data-dir " + data.Dir());
+        RunOk("--headless --seconds 3 --content " + kFixture + " --scene Level_Mouchy --input " + kFixture +
+              "/input.json --data-dir " + data.Dir());
     const size_t skore = Najdi(out, "[Skore] ");
     const size_t panel = Najdi(out, "Level_Mouchy: Dohrano Panel zobrazen");
     ASSERT_NE(skore, std::string::npos) << out;

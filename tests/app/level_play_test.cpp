@@ -16,8 +16,9 @@ using pondhop::test::RunResult;
 TEST(LevelPlayHeadless, TheGoalAsksForTheFlyThenEndsTheLevelWithTheTime) {
     pondhop::test::TempContent data;  // a fresh preference store: no best time yet
     const std::string fixture = std::string(PONDHOP_TEST_FIXTURES) + "/level_play";
-    const RunResult r = RunPondhop("--headless --seconds 3 --content " + fixture + " --scene Level_Mouchy --input " + fixture +
-                             "/input.json --data-dir " + data.Dir());
+    const RunResult r =
+        RunPondhop("--headless --seconds 3 --content " + fixture + " --scene Level_Mouchy --input " +
+                   fixture + "/input.json --data-dir " + data.Dir());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const size_t bublina = r.output.find("Potrebujes mouchu");
     const size_t skore = r.output.find("[Skore] ");
@@ -28,8 +29,8 @@ TEST(LevelPlayHeadless, TheGoalAsksForTheFlyThenEndsTheLevelWithTheTime) {
 
     // Without the press the frog never becomes active: it falls through both
     // goal triggers and the fly, and the level neither asks nor ends.
-    const RunResult bezVstupu = RunPondhop("--headless --seconds 3 --content " + fixture + " --scene Level_Mouchy --data-dir " +
-                                     data.Dir());
+    const RunResult bezVstupu = RunPondhop("--headless --seconds 3 --content " + fixture +
+                                           " --scene Level_Mouchy --data-dir " + data.Dir());
     ASSERT_EQ(bezVstupu.exitCode, 0) << bezVstupu.output;
     EXPECT_EQ(bezVstupu.output.find("Potrebujes mouchu"), std::string::npos) << bezVstupu.output;
     EXPECT_EQ(bezVstupu.output.find("[Skore]"), std::string::npos) << bezVstupu.output;

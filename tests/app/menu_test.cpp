@@ -91,11 +91,13 @@ TEST(MenuTexts, EveryShownTextHasATranslationInEveryLanguage) {
                 continue;
             }
             const auto* l = o.GetComponent<pondhop::GUILokalizaceText>();
-            ASSERT_NE(l, nullptr) << scena << ": \"" << t->text << "\" on " << o.Name() << " has no translator";
+            ASSERT_NE(l, nullptr) << scena << ": \"" << t->text << "\" on " << o.Name()
+                                  << " has no translator";
             for (const int32_t jazyk : {32, 7, 6, 40, 41, 34, 28, 22, 30, 42}) {
                 bool ma = false;
                 for (const auto& p : l->lokalizace) {
-                    ma = ma || (std::find(p.jazyk.begin(), p.jazyk.end(), jazyk) != p.jazyk.end() && !p.lokalizovanyText.empty());
+                    ma = ma || (std::find(p.jazyk.begin(), p.jazyk.end(), jazyk) != p.jazyk.end() &&
+                                !p.lokalizovanyText.empty());
                 }
                 EXPECT_TRUE(ma) << scena << ": \"" << t->text << "\" lacks language " << jazyk;
             }

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <array>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 #include "support/run_pondhop.h"
 #include "support/scenario.h"
@@ -25,7 +25,6 @@ int RunPondhop(const std::string& arguments, std::string& output) {
 }
 
 const std::string kContent = PONDHOP_CONTENT_DIR;
-
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path);
@@ -50,9 +49,10 @@ TEST(Platform01Headless, TheDemoReachesTheGoalWithEveryFlyAndTheLogShowsTheScore
     pondhop::test::TempContent data;  // a fresh preference store and a place for the log
     const std::string logFile = data.Dir() + "/pondhop.log";
     std::string output;
-    const int exitCode = RunPondhop("--headless --seconds 14 --scene Platform_01 --input " + kContent +
-                                        "/demo/Platform_01.json --data-dir " + data.Dir() + " --log " + logFile,
-                                    output);
+    const int exitCode =
+        RunPondhop("--headless --seconds 14 --scene Platform_01 --input " + kContent +
+                       "/demo/Platform_01.json --data-dir " + data.Dir() + " --log " + logFile,
+                   output);
     ASSERT_EQ(exitCode, 0) << output;
     const std::string log = ReadFile(logFile);
     EXPECT_EQ(log.find("Potrebujes mouchu"), std::string::npos) << "a fly was left behind\n" << log;
@@ -82,10 +82,10 @@ TEST_P(Platform01Smrt, GivingUpAtTheObstacleEndsInTheDeathPanel) {
                                          R"({"frame": 10, "click": "/Canvas/Ingame Panel/Vpravo"})") +
                                  c.udalosti + "]}");
     std::string output;
-    const int exitCode = RunPondhop("--headless --seconds " + std::to_string(c.sekundy) +
-                                        " --scene Platform_01 --input " + data.Dir() + "/input.json --data-dir " +
-                                        data.Dir(),
-                                    output);
+    const int exitCode =
+        RunPondhop("--headless --seconds " + std::to_string(c.sekundy) + " --scene Platform_01 --input " +
+                       data.Dir() + "/input.json --data-dir " + data.Dir(),
+                   output);
     ASSERT_EQ(exitCode, 0) << output;
     EXPECT_NE(output.find(kDeathPanel), std::string::npos) << c.prekazka << "\n" << output;
     EXPECT_EQ(output.find("[Skore]"), std::string::npos) << c.prekazka << "\n" << output;

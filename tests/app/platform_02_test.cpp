@@ -19,9 +19,9 @@ const std::string kContent = PONDHOP_CONTENT_DIR;
 std::string HeadlessLog(const std::string& input, int seconds) {
     pondhop::test::TempContent data;
     const std::string logFile = data.Dir() + "/pondhop.log";
-    const pondhop::test::RunResult r =
-        pondhop::test::RunPondhop("--headless --seconds " + std::to_string(seconds) + " --scene Platform_02 --input " +
-                                  input + " --data-dir " + data.Dir() + " --log " + logFile);
+    const pondhop::test::RunResult r = pondhop::test::RunPondhop(
+        "--headless --seconds " + std::to_string(seconds) + " --scene Platform_02 --input " + input +
+        " --data-dir " + data.Dir() + " --log " + logFile);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     std::ifstream in(logFile);
     std::stringstream text;

@@ -25,9 +25,9 @@ std::string ReadFile(const std::string& path) {
 std::string HeadlessLog(const std::string& input, int seconds) {
     pondhop::test::TempContent data;
     const std::string logFile = data.Dir() + "/pondhop.log";
-    const pondhop::test::RunResult r =
-        pondhop::test::RunPondhop("--headless --seconds " + std::to_string(seconds) + " --scene Run_01 --input " +
-                                  input + " --data-dir " + data.Dir() + " --log " + logFile);
+    const pondhop::test::RunResult r = pondhop::test::RunPondhop(
+        "--headless --seconds " + std::to_string(seconds) + " --scene Run_01 --input " + input +
+        " --data-dir " + data.Dir() + " --log " + logFile);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     std::string log = ReadFile(logFile);
     const size_t summary = log.find("headless: ");
@@ -45,8 +45,9 @@ TEST(Run01Headless, TheSolutionEatsEveryFlyAndReachesTheGoalTheSameWayEveryRun) 
 
 TEST(Run01Headless, RunningStraightOnMeetsABlock) {
     pondhop::test::TempContent data;
-    data.Write("input.json",
-               R"({"format": "pondhop-input/1", "events": [{"frame": 10, "click": "/Canvas/Ingame Panel/Vpred"}]})");
+    data.Write(
+        "input.json",
+        R"({"format": "pondhop-input/1", "events": [{"frame": 10, "click": "/Canvas/Ingame Panel/Vpred"}]})");
     const std::string log = HeadlessLog(data.Dir() + "/input.json", 14);
     EXPECT_NE(log.find("Run_01: Umrel Panel zobrazen"), std::string::npos) << log;
     EXPECT_EQ(log.find("[Skore]"), std::string::npos) << log;

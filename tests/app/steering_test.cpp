@@ -17,7 +17,8 @@ using pondhop::test::RunResult;
 TEST(SteeringHeadless, TheSteeringValueFollowsTheScriptedAxisOnceAGamepadIsInUse) {
     pondhop::test::TempContent data;
     const std::string fixture = std::string(PONDHOP_TEST_FIXTURES) + "/steering";
-    const std::string zaklad = "--headless --seconds 2 --content " + fixture + " --scene Level_Rizeni --data-dir " + data.Dir();
+    const std::string zaklad =
+        "--headless --seconds 2 --content " + fixture + " --scene Level_Rizeni --data-dir " + data.Dir();
 
     const RunResult r = RunPondhop(zaklad + " --input " + fixture + "/input.json");
     ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -33,8 +34,10 @@ TEST(SteeringHeadless, TheSteeringValueFollowsTheScriptedAxisOnceAGamepadIsInUse
     // The same axes without the gamepad button: the headset's controller is in use.
     const RunResult bezGamepadu = RunPondhop(zaklad + " --input " + fixture + "/input_bez_gamepadu.json");
     ASSERT_EQ(bezGamepadu.exitCode, 0) << bezGamepadu.output;
-    EXPECT_NE(bezGamepadu.output.find("OJ: vysledekJoysticku (0.00, 0.00)"), std::string::npos) << bezGamepadu.output;
-    EXPECT_EQ(bezGamepadu.output.find("OJ: vysledekJoysticku (1.00, 0.00)"), std::string::npos) << bezGamepadu.output;
+    EXPECT_NE(bezGamepadu.output.find("OJ: vysledekJoysticku (0.00, 0.00)"), std::string::npos)
+        << bezGamepadu.output;
+    EXPECT_EQ(bezGamepadu.output.find("OJ: vysledekJoysticku (1.00, 0.00)"), std::string::npos)
+        << bezGamepadu.output;
 }
 
 }  // namespace

@@ -27,9 +27,9 @@ std::string ReadFile(const std::string& path) {
 std::string HeadlessLog(const std::string& input, int seconds) {
     pondhop::test::TempContent data;
     const std::string logFile = data.Dir() + "/pondhop.log";
-    const pondhop::test::RunResult r =
-        pondhop::test::RunPondhop("--headless --seconds " + std::to_string(seconds) + " --scene Vor_01 --input " +
-                                  input + " --data-dir " + data.Dir() + " --log " + logFile);
+    const pondhop::test::RunResult r = pondhop::test::RunPondhop(
+        "--headless --seconds " + std::to_string(seconds) + " --scene Vor_01 --input " + input +
+        " --data-dir " + data.Dir() + " --log " + logFile);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     std::string log = ReadFile(logFile);
     const size_t summary = log.find("headless: ");
@@ -53,7 +53,8 @@ TEST(Vor01Headless, TheSolutionIsPushedOffTheBankHopsAndReachesTheGoalTheSameWay
 
 TEST(Vor01Headless, ADriftingRaftHitsTheRockGlidesToAStopAndThenTheDeathPanelShows) {
     pondhop::test::TempContent data;
-    data.Write("input.json", R"({"format": "pondhop-input/1", "events": [{"frame": 10, "key": "return", "press": true}]})");
+    data.Write("input.json",
+               R"({"format": "pondhop-input/1", "events": [{"frame": 10, "key": "return", "press": true}]})");
     const std::string log = HeadlessLog(data.Dir() + "/input.json", 12);
     const size_t smrt = log.find("EV: smrt, vor zpomaluje 2.000000 s");
     const size_t panel = log.find("Vor_01: Umrel Panel zobrazen");

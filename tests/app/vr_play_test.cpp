@@ -18,7 +18,8 @@ using pondhop::test::RunResult;
 TEST(VrPlayHeadless, TheEmulatedControllerJumpsClicksTheMenuAndSteersTheFrogIntoTheGoal) {
     const std::string fixture = std::string(PONDHOP_TEST_FIXTURES) + "/vr_play";
     pondhop::test::TempContent data;
-    const std::string zaklad = "--headless --seconds 4 --content " + fixture + " --scene Level_VR --data-dir " + data.Dir();
+    const std::string zaklad =
+        "--headless --seconds 4 --content " + fixture + " --scene Level_VR --data-dir " + data.Dir();
 
     const RunResult r = RunPondhop(zaklad + " --input " + fixture + "/input.json");
     ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -29,13 +30,15 @@ TEST(VrPlayHeadless, TheEmulatedControllerJumpsClicksTheMenuAndSteersTheFrogInto
         ASSERT_NE(kde, std::string::npos) << radek << "\n" << r.output;
         od = kde + 1;
     }
-    EXPECT_EQ(r.output.find("Potrebujes mouchu"), std::string::npos) << "the jump caught the fly\n" << r.output;
+    EXPECT_EQ(r.output.find("Potrebujes mouchu"), std::string::npos) << "the jump caught the fly\n"
+                                                                     << r.output;
 
     // The same tilt without the button presses: no jump, no click, the fly is
     // still missing at the goal.
     pondhop::test::TempContent data2;
-    const RunResult bezSkoku = RunPondhop("--headless --seconds 4 --content " + fixture + " --scene Level_VR --data-dir " +
-                                          data2.Dir() + " --input " + fixture + "/input_bez_skoku.json");
+    const RunResult bezSkoku =
+        RunPondhop("--headless --seconds 4 --content " + fixture + " --scene Level_VR --data-dir " +
+                   data2.Dir() + " --input " + fixture + "/input_bez_skoku.json");
     ASSERT_EQ(bezSkoku.exitCode, 0) << bezSkoku.output;
     EXPECT_NE(bezSkoku.output.find("Potrebujes mouchu"), std::string::npos) << bezSkoku.output;
     EXPECT_EQ(bezSkoku.output.find("Pauza Panel zobrazen"), std::string::npos) << bezSkoku.output;

@@ -38,7 +38,8 @@ protected:
     // story whose timeline ends after 2 s in the current level.
     void ZapisHru() {
         content.WriteProject({"Init", "Menu", "Story", "Vse_Splneno", "Platform_01", "Vor_01"});
-        content.WriteScene("Init", R"([{"name": "LevelSystem", "components": [{"type": "LevelSystem", "settings": {"level": [
+        content.WriteScene(
+            "Init", R"([{"name": "LevelSystem", "components": [{"type": "LevelSystem", "settings": {"level": [
             {"jmeno": "Platform_01", "EPP": "l1", "mety": {"stupne": [{"meta": 1, "dosazenaVzdy": true}]}},
             {"jmeno": "Vor_01", "EPP": "l2", "mety": {"stupne": [{"meta": 1, "dosazenaVzdy": true}]}}]}}]},
           {"name": "DialogManager", "components": [{"type": "RectTransform"}, {"type": "Canvas"}, {"type": "DialogManager"}]}])");
@@ -133,7 +134,8 @@ TEST_F(EngineMenuTest, AllStarsLightTheEffectOnEveryLoad) {
     pf::SecurePrefs().SetFloat("l2_skore", 30.f);
     for (int nacteni = 0; nacteni < 2; ++nacteni) {
         Otevri("Menu");
-        EXPECT_TRUE(pf::Find("/Hvezdy")->GetComponent<pf::ParticleSystem>()->IsPlaying()) << "load " << nacteni;
+        EXPECT_TRUE(pf::Find("/Hvezdy")->GetComponent<pf::ParticleSystem>()->IsPlaying())
+            << "load " << nacteni;
     }
 }
 

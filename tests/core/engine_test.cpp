@@ -10,15 +10,15 @@
 #include "core/engine_ukazatel.h"
 #include "frog/platform_manager.h"
 #include "frog/platform_ovladani.h"
-#include "support/level_scene.h"
-#include "platform/render/animator.h"
-#include "platform/input/device.h"
 #include "platform/core/format.h"
 #include "platform/core/log.h"
-#include "platform/prefs/prefs.h"
 #include "platform/core/time.h"
+#include "platform/input/device.h"
+#include "platform/prefs/prefs.h"
+#include "platform/render/animator.h"
 #include "services/everyplay_manager.h"
 #include "support/game_types_once.h"
+#include "support/level_scene.h"
 #include "vr/vr_system.h"
 
 namespace {
@@ -39,7 +39,9 @@ int Zapisy(const pf::Animator& animator, const std::string& jmeno) {
     return n;
 }
 
-bool StejnaBarva(pf::Color a, pf::Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+bool StejnaBarva(pf::Color a, pf::Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
 
 const pf::Color kCervena{1.f, 0.f, 0.f, 1.f};
 const pf::Color kZelena{0.f, 1.f, 0.f, 1.f};
@@ -119,7 +121,8 @@ TEST_F(EngineTest, WithoutABestTheTextCountsUpAndTheStopwatchStays) {
     scenario->Step();
     EXPECT_EQ(Stopky().FillAmount(), 0.f);
     scenario->StepSeconds(12.0);
-    EXPECT_EQ(Text("/Canvas/Skore").text, "CURRENT SCORE\n" + pf::FormatFixed(pf::RoundHalfEven(Hra().skore, 2), 2));
+    EXPECT_EQ(Text("/Canvas/Skore").text,
+              "CURRENT SCORE\n" + pf::FormatFixed(pf::RoundHalfEven(Hra().skore, 2), 2));
     EXPECT_GT(Hra().skore, 11.9f);
     EXPECT_EQ(Zapisy(StopkyAnimator(), "Zmizeni"), 0);
     EXPECT_FALSE(Hra().stopkySchovany);
@@ -188,7 +191,8 @@ TEST_F(EngineTest, TheLevelEndsOnceAndTheGoalThenNoLongerReacts) {
 
 TEST_F(EngineTest, OnlyThePlayerEndsTheLevelAtTheGoal) {
     UrovenNastaveni u;
-    u.objekty = R"({"name": "Kamen", "components": [{"type": "CharacterController", "settings": {"radius": 0.3, "height": 1}}]},)";
+    u.objekty =
+        R"({"name": "Kamen", "components": [{"type": "CharacterController", "settings": {"radius": 0.3, "height": 1}}]},)";
     Spust(u);
     scenario->Step();
     pf::CharacterController& kamen = *pf::Find("/Kamen")->GetComponent<pf::CharacterController>();

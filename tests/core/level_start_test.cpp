@@ -10,12 +10,12 @@
 #include "core/engine.h"
 #include "frog/platform_ovladani.h"
 #include "frog/platform_ovladani_aktivator.h"
-#include "support/level_scene.h"
-#include "platform/input/device.h"
 #include "platform/core/log.h"
+#include "platform/input/device.h"
 #include "platform/prefs/prefs.h"
 #include "settings/hudba_spoustec.h"
 #include "support/game_types_once.h"
+#include "support/level_scene.h"
 #include "ui/panel_manager.h"
 #include "vehicles/animace_transform.h"
 #include "vehicles/animace_transform_v2.h"
@@ -115,7 +115,8 @@ TEST_F(LevelStartTest, ASceneWithoutVrSetUpNeverWritesAStaleOne) {
     pf::LogCapture log;
     ASSERT_TRUE(pf::SceneManager::LoadScene("Bez VR"));
     s.Step();
-    EXPECT_TRUE(log.Contains("Engine: scene \"Bez VR\" has no VR_Nastaveni; the VR follow tag is left unset"));
+    EXPECT_TRUE(
+        log.Contains("Engine: scene \"Bez VR\" has no VR_Nastaveni; the VR follow tag is left unset"));
     EXPECT_FALSE(pondhop::VR_Nastaveni::instance);
 }
 
@@ -153,7 +154,8 @@ TEST_F(LevelStartTest, HazardsAreHeldUntilPlayThenReleasedBackAndForth) {
     EXPECT_EQ(animace.typPosunu, pondhop::TypPosunu::Vypnuto);
     Na<pondhop::NavMesh_Postava_V2>("/C").cilNastaven = true;
     scenario->Step(3);
-    EXPECT_EQ(animace.typPosunu, pondhop::TypPosunu::PingPong) << "a once-only motion comes back as back-and-forth";
+    EXPECT_EQ(animace.typPosunu, pondhop::TypPosunu::PingPong)
+        << "a once-only motion comes back as back-and-forth";
     EXPECT_TRUE(animaceV2.pozice.aktivni);
     EXPECT_TRUE(orientace.aktivni);
     EXPECT_TRUE(prepinac.zapnuto);
@@ -197,7 +199,8 @@ TEST_F(LevelStartTest, TheControlsTutorialComesFirstThenTheModeOrFlyTutorial) {
         Spust(u);
         scenario->Step();
         int ukazano = 0;
-        for (const char* id : {"tutOvladani", "tutMouchy", "tutSlowFall", "tutDoubleJump", "tutAuticko", "tutVor"}) {
+        for (const char* id :
+             {"tutOvladani", "tutMouchy", "tutSlowFall", "tutDoubleJump", "tutAuticko", "tutVor"}) {
             ukazano += pf::Find(std::string("/Tutorial ") + id + "/Ostatni") ? 1 : 0;
         }
         EXPECT_EQ(ukazano, 1) << "one tutorial at a time";

@@ -15,10 +15,10 @@
 #include "frog/platform_ovladani.h"
 #include "input/ovladani_joystick.h"
 #include "levels/level_system.h"
-#include "platform/render/animator.h"
 #include "platform/input/device.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/animator.h"
 #include "platform/ui/ui_canvas.h"
 #include "support/game_types_once.h"
 #include "support/level_scene.h"
@@ -122,7 +122,7 @@ TEST_F(MouchyTest, AFlyTouchedWhileTheFrogIsInactiveStays) {
 
 TEST_F(MouchyTest, WithoutAFrogControllerNoFlyIsEaten) {
     content.WriteProject({"Init", "Level"});
-        content.WriteScene("Init", R"([{"name": "SYSTEM"}])");
+    content.WriteScene("Init", R"([{"name": "SYSTEM"}])");
     content.WriteScene("Level", R"([
         {"name": "Moucha", "components": [{"type": "Moucha"}, {"type": "SphereCollider", "settings": {"isTrigger": true}}]},
         {"name": "Vor", "tag": "Player", "transform": {"position": [0, 3, 0]},
@@ -136,16 +136,19 @@ TEST_F(MouchyTest, WithoutAFrogControllerNoFlyIsEaten) {
 
 TEST_F(MouchyTest, ACaughtFlyStopsItsCarrierAndPlaysTheAnimations) {
     UrovenNastaveni u;
-    u.objekty = R"({"name": "Nosic", "components": [{"type": "AnimaceTransform", "settings": {"typPosunu": "PingPong"}}],
+    u.objekty =
+        R"({"name": "Nosic", "components": [{"type": "AnimaceTransform", "settings": {"typPosunu": "PingPong"}}],
                     "children": [)" +
-                Moucha("Moucha", 3.f, R"("animator": "@moucha#Animator")") +
-                R"({"id": "moucha", "name": "Kridla", "components": [{"type": "Animator"}]}]},)";
+        Moucha("Moucha", 3.f, R"("animator": "@moucha#Animator")") +
+        R"({"id": "moucha", "name": "Kridla", "components": [{"type": "Animator"}]}]},)";
     Spust(u);
     scenario->Step(5);
     PosunZabku(3.f);
-    EXPECT_EQ(pf::Find("Nosic")->GetComponent<pondhop::AnimaceTransform>()->typPosunu, pondhop::TypPosunu::Vypnuto);
+    EXPECT_EQ(pf::Find("Nosic")->GetComponent<pondhop::AnimaceTransform>()->typPosunu,
+              pondhop::TypPosunu::Vypnuto);
     bool sebrani = false;
-    for (const pf::ParameterWrite& w : pf::Find("Nosic/Kridla")->GetComponent<pf::Animator>()->ParameterWrites()) {
+    for (const pf::ParameterWrite& w :
+         pf::Find("Nosic/Kridla")->GetComponent<pf::Animator>()->ParameterWrites()) {
         sebrani = sebrani || w.name == "Sebrani";
     }
     EXPECT_TRUE(sebrani);
@@ -176,7 +179,8 @@ TEST_F(MouchyTest, TheGirlInTheLastLevelOnlyAndAtMostOneChildMissing) {
             UrovenNastaveni u;
             u.objekty = deti;
             Spust(u, seed);
-            pondhop::LevelSystem& levely = pf::GameObject::Create("LevelSystem").AddComponent<pondhop::LevelSystem>();
+            pondhop::LevelSystem& levely =
+                pf::GameObject::Create("LevelSystem").AddComponent<pondhop::LevelSystem>();
             levely.level.resize(3);
             levely.soucasnyLevelIndex = posledni ? 2 : 0;
             scenario->Step();
@@ -303,7 +307,8 @@ protected:
         content.WriteProject({"Init", "Level"});
         content.WriteScene("Init", R"([{"name": "SYSTEM"}])");
         content.WriteScene("Level", "[" + vozidlo + R"(
-            {"instanceOf": "template:Ukazatel", "name": "Ukazatel"}])", kUkazatel);
+            {"instanceOf": "template:Ukazatel", "name": "Ukazatel"}])",
+                           kUkazatel);
         scenario = std::make_unique<Scenario>(content.Dir());
         ASSERT_TRUE(scenario->Boot("Level"));
         pf::Prefs().SetInt("VRVisualRepresentation", 1);
@@ -346,8 +351,9 @@ TEST_F(UkazatelBezZabkyTest, ACarLevelShowsTheFullPadAndTheCutSteering) {
 
 TEST_F(MouchyTest, AnimationEventsSwitchTheFaceLayerAndTheSlowFallPose) {
     content.WriteProject({"Init", "Level"});
-        content.WriteScene("Init", R"([{"name": "SYSTEM"}])");
-    content.Write("assets/animators/zabka.json", R"({"parameters": [{"name": "ZmenaGravitace", "type": "bool", "default": true}],
+    content.WriteScene("Init", R"([{"name": "SYSTEM"}])");
+    content.Write("assets/animators/zabka.json",
+                  R"({"parameters": [{"name": "ZmenaGravitace", "type": "bool", "default": true}],
         "layers": [{"name": "Base", "states": [{"name": "A"}]}, {"name": "Oci", "states": [{"name": "A"}]},
                    {"name": "Mimika", "weight": 0.5, "states": [{"name": "A"}]}]})");
     content.WriteScene("Level", R"([{"id": "model", "name": "Model", "components": [

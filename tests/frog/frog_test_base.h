@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "frog/platform_ovladani.h"
-#include "platform/services/analytics.h"
+#include "platform/core/time.h"
 #include "platform/input/device.h"
 #include "platform/prefs/prefs.h"
-#include "platform/core/time.h"
+#include "platform/services/analytics.h"
 #include "support/game_types_once.h"
 #include "support/level_scene.h"
 #include "vr/vr_system.h"

@@ -7,8 +7,8 @@
 
 #include "core/engine.h"
 #include "frog/platform_ovladani.h"
-#include "platform/input/input_timeline.h"
 #include "platform/core/log.h"
+#include "platform/input/input_timeline.h"
 #include "support/game_types_once.h"
 #include "support/scenario.h"
 #include "vr/vr_system.h"
@@ -30,7 +30,8 @@ TEST(FrogWalkFixture, TheScriptedRunCrossesTheGapClimbsTheWallEatsTheFlyAndEnds)
     bool naStene = false;      // stood on top of the wall
     bool dvojitySkok = false;  // the double jump was spent
     float nejnizsi = 1.f;      // lowest height of the frog's centre
-    for (int frame = 0; frame < 480 && !(pondhop::Engine::instance && pondhop::Engine::instance->KonecHry()); ++frame) {
+    for (int frame = 0; frame < 480 && !(pondhop::Engine::instance && pondhop::Engine::instance->KonecHry());
+         ++frame) {
         s.Step();
         const pondhop::PlatformOvladani& zabka = *pondhop::PlatformOvladani::instance;
         const pf::Vector3 p = zabka.VratTransform().Position();
@@ -38,7 +39,8 @@ TEST(FrogWalkFixture, TheScriptedRunCrossesTheGapClimbsTheWallEatsTheFlyAndEnds)
         nejnizsi = std::min(nejnizsi, p.y);
         zaMezerou = zaMezerou || (zabka.naZemi && p.x > 8.5f && p.x < 14.f && std::fabs(p.y - 0.5f) < 0.05f);
         naStene = naStene || (zabka.naZemi && p.x > 14.f && std::fabs(p.y - 4.f) < 0.05f);
-        dvojitySkok = dvojitySkok || (zabka.dvojitySkok.aktivni && !zabka.dvojitySkok.muzuDvojitySkok && p.y > 2.5f);
+        dvojitySkok =
+            dvojitySkok || (zabka.dvojitySkok.aktivni && !zabka.dvojitySkok.muzuDvojitySkok && p.y > 2.5f);
     }
     EXPECT_TRUE(zaMezerou);
     EXPECT_TRUE(naStene);

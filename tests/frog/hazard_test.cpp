@@ -9,9 +9,9 @@
 #include "frog/platform_manager.h"
 #include "frog/platform_scena_omezeni.h"
 #include "frog/platform_smrt_v2.h"
+#include "platform/core/log.h"
 #include "platform/render/animator.h"
 #include "platform/render/audio.h"
-#include "platform/core/log.h"
 #include "ui/panel_manager.h"
 
 namespace {
@@ -23,8 +23,14 @@ std::string TichyWav() {
     const uint32_t vzorku = 800;
     const uint32_t data = vzorku * 2;
     std::string s = "RIFF";
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF); };
-    auto u16 = [&](uint16_t v) { for (int i = 0; i < 2; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF); };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            s += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    auto u16 = [&](uint16_t v) {
+        for (int i = 0; i < 2; ++i)
+            s += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
     u32(36 + data);
     s += "WAVEfmt ";
     u32(16);
@@ -77,7 +83,8 @@ protected:
 };
 
 TEST_F(HazardTest, TouchingAHazardKillsTheActiveFrog) {
-    SpustSHazardem(R"({"type": "PlatformSmrt", "settings": {"animace": true, "animaceTrigger": "Kous", "animator": "@zabka#Animator"}})");
+    SpustSHazardem(
+        R"({"type": "PlatformSmrt", "settings": {"animace": true, "animaceTrigger": "Kous", "animator": "@zabka#Animator"}})");
     PosunZabku({5.f, 0.f, 0.f});
     EXPECT_FALSE(Zabka().Aktivni());
     EXPECT_TRUE(pondhop::PlatformManager::instance->SmrtProbehla());
@@ -89,7 +96,8 @@ TEST_F(HazardTest, TouchingAHazardKillsTheActiveFrog) {
 }
 
 TEST_F(HazardTest, WaitingBeforeDeathFreezesTheFrogFirst) {
-    SpustSHazardem(R"({"type": "PlatformSmrt", "settings": {"cekejPredSmrti": true, "cekejPredSmrtiCas": 1}})");
+    SpustSHazardem(
+        R"({"type": "PlatformSmrt", "settings": {"cekejPredSmrti": true, "cekejPredSmrtiCas": 1}})");
     PosunZabku({5.f, 0.f, 0.f});
     EXPECT_FALSE(Zabka().Aktivni());
     EXPECT_FALSE(pondhop::PlatformManager::instance->SmrtProbehla());
@@ -98,10 +106,11 @@ TEST_F(HazardTest, WaitingBeforeDeathFreezesTheFrogFirst) {
 }
 
 TEST_F(HazardTest, AHarmlessHazardPlaysForAnInactiveFrogAndKillsNobody) {
-    SpustSHazardem(R"({"type": "PlatformSmrt", "settings": {"smrtHrace": false, "animace": true, "animaceTrigger": "Kous",
+    SpustSHazardem(
+        R"({"type": "PlatformSmrt", "settings": {"smrtHrace": false, "animace": true, "animaceTrigger": "Kous",
                         "animator": "/Hazard#Animator", "instance": true, "instanceObjekt": "template:Efekt",
                         "instancePoloha": "/Hazard", "prehrejZvuk": true, "zvuk": "/Zvuk#Zvuk"}})",
-                   "Neaktivni");
+        "Neaktivni");
     PosunZabku({5.f, 0.f, 0.f});
     EXPECT_EQ(Zapisy(HazardAnimator(), "Kous"), 1);
     ASSERT_TRUE(pf::Find("/Efekt(Clone)"));
@@ -113,10 +122,11 @@ TEST_F(HazardTest, AHarmlessHazardPlaysForAnInactiveFrogAndKillsNobody) {
 }
 
 TEST_F(HazardTest, ASecondVersionHazardFiresOnce) {
-    SpustSHazardem(R"({"type": "PlatformSmrt_V2", "settings": {"animace": {"aktivni": true, "setTrigger": "Kous", "animator": "/Hazard#Animator"},
+    SpustSHazardem(
+        R"({"type": "PlatformSmrt_V2", "settings": {"animace": {"aktivni": true, "setTrigger": "Kous", "animator": "/Hazard#Animator"},
                         "smrt": {"metody": [{"target": "@pm#PlatformManager", "method": "DvojitySkokSebranoGUI", "args": [true]}]},
                         "analytika": true}})",
-                   "Neaktivni");
+        "Neaktivni");
     // An inactive frog does not set off a killing hazard.
     PosunZabku({5.f, 0.f, 0.f});
     EXPECT_EQ(Zapisy(HazardAnimator(), "Kous"), 0);

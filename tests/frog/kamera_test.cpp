@@ -17,7 +17,8 @@ namespace {
 using pondhop::PlatformKamera;
 using pondhop::test::ZabkaScena;
 
-const char* kKamera = R"({"id": "kamera", "name": "Kamera", "tag": "MainCamera", "transform": {"position": [0, 3, -2]},
+const char* kKamera =
+    R"({"id": "kamera", "name": "Kamera", "tag": "MainCamera", "transform": {"position": [0, 3, -2]},
                           "components": [{"type": "Camera"}]},
                          {"name": "Sledovani", "components": [{"type": "PlatformKamera", "settings": {"kamera": {"tag": "MainCamera"}}}]},)";
 
@@ -34,7 +35,8 @@ protected:
 TEST(PlatformKameraOffset, TheLookAheadFollowsTheModelsHeading) {
     const struct {
         float uhel, offset;
-    } pripady[] = {{180.f, 0.f}, {90.f, 1.5f}, {270.f, -1.5f}, {0.f, 1.5f}, {160.f, 0.f}, {200.f, 0.f}, {201.f, -1.5f}};
+    } pripady[] = {{180.f, 0.f}, {90.f, 1.5f}, {270.f, -1.5f}, {0.f, 1.5f},
+                   {160.f, 0.f}, {200.f, 0.f}, {201.f, -1.5f}};
     PlatformKamera kamera;
     for (const auto& p : pripady) {
         SCOPED_TRACE(p.uhel);
@@ -57,9 +59,7 @@ TEST_F(KameraTest, AtStartTheCameraJumpsToTheFrogAndThenEasesWithTheLookAhead) {
     EXPECT_NEAR(TrKamery().Position().z, -6.f, 1e-4f);
     EXPECT_NEAR(TrKamery().Position().y, 1.f, 0.05f) << "frog 0.5 + offset 0.5";
 
-    const struct {
-        float yaw, offsetX;
-    } pripady[] = {{180.f, 0.f}, {90.f, 1.5f}, {270.f, -1.5f}};
+    const struct { float yaw, offsetX; } pripady[] = {{180.f, 0.f}, {90.f, 1.5f}, {270.f, -1.5f}};
     for (const auto& p : pripady) {
         SCOPED_TRACE(p.yaw);
         Zabka().rotace.transform->SetEulerAngles({0.f, p.yaw, 0.f});
@@ -141,7 +141,8 @@ TEST_F(KameraTest, ATriggerZoneRestoresTheLimitsOfItsStartOnEveryExit) {
 
 TEST_F(KameraTest, AStartZoneAppliesAtOnceAndAnOffZoneDoesNothing) {
     ZabkaScena z;
-    z.objekty = R"({"name": "Hned", "components": [{"type": "PlatformKameraZmenaOmezeni", "settings": {"autoProvadeni": "Spusteni",
+    z.objekty =
+        R"({"name": "Hned", "components": [{"type": "PlatformKameraZmenaOmezeni", "settings": {"autoProvadeni": "Spusteni",
                        "noveOmezeniKamery": {"omezeniMaxY": true, "maxY": 7}}}]},
                    {"name": "Vypnuto", "components": [{"type": "PlatformKameraZmenaOmezeni", "settings": {
                        "noveOmezeniKamery": {"omezeniMaxX": true}}}]},)";
@@ -160,7 +161,8 @@ TEST_F(KameraTest, AStartZoneAppliesAtOnceAndAnOffZoneDoesNothing) {
 
 TEST_F(KameraTest, TheRunCameraDriftsSidewaysOnlyWhileTheFrogRuns) {
     ZabkaScena z;
-    z.objekty = R"({"name": "Run Kamera", "transform": {"position": [0, 4, -5]}, "components": [{"type": "KameraRun"}]},)";
+    z.objekty =
+        R"({"name": "Run Kamera", "transform": {"position": [0, 4, -5]}, "components": [{"type": "KameraRun"}]},)";
     Spust(z);
     pf::Transform& kamera = pf::Find("Run Kamera")->GetTransform();
     scenario->Step();

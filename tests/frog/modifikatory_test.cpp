@@ -89,7 +89,8 @@ TEST_F(ModifikatoryTest, AShortVRPressOnlyJumpsAndALongOneTurnsTheFallIntoSlowFa
     const nlohmann::json udalosti = {{{"frame", od + 2}, {"controller", "Trigger"}, {"down", true}},
                                      {{"frame", od + 5}, {"controller", "Trigger"}, {"down", false}},
                                      {{"frame", od + 90}, {"controller", "Trigger"}, {"down", true}}};
-    auto casovaOsa = pf::InputTimeline::FromJson({{"format", "pondhop-input/1"}, {"events", udalosti}}, "vr.json");
+    auto casovaOsa =
+        pf::InputTimeline::FromJson({{"format", "pondhop-input/1"}, {"events", udalosti}}, "vr.json");
     ASSERT_TRUE(casovaOsa.timeline);
     scenario->Runtime().GetInput().AddSource(*casovaOsa.timeline);
     bool pad = false;
@@ -104,7 +105,8 @@ TEST_F(ModifikatoryTest, AShortVRPressOnlyJumpsAndALongOneTurnsTheFallIntoSlowFa
     bool pomalu = false;
     for (int i = 0; i < 50; ++i) {  // held: the jump rises, then falls with the button still down
         scenario->Step();
-        pomalu |= SlowFall().zmenaGravitace && Tr().Position().y > 0.8f && std::fabs(Zabka().Vystup().y + 2.f) < 1e-3f;
+        pomalu |= SlowFall().zmenaGravitace && Tr().Position().y > 0.8f &&
+                  std::fabs(Zabka().Vystup().y + 2.f) < 1e-3f;
     }
     EXPECT_TRUE(pomalu) << "sinking at 2 m/s in the air";
     EXPECT_GT(SlowFall().pocitaniDrzeni, 0.1f);
@@ -146,7 +148,8 @@ TEST_F(ModifikatoryTest, PickUpsGrantTheirAbilitiesOnceAndAnExclusiveOneReplaces
     PosunZabku({6.f, 0.5f, 0.f});
     EXPECT_TRUE(SlowFall().aktivni);
     EXPECT_TRUE(pondhop::PlatformManager::instance->GUI.zmenaGravitace->ActiveSelf());
-    EXPECT_FALSE(pondhop::PlatformManager::instance->GUI.dvojitySkok->ActiveSelf()) << "the exclusive pick-up removed the double jump and its icon";
+    EXPECT_FALSE(pondhop::PlatformManager::instance->GUI.dvojitySkok->ActiveSelf())
+        << "the exclusive pick-up removed the double jump and its icon";
     scenario->StepSeconds(2.1);
     EXPECT_EQ(pf::Find("Vrtulka DS"), nullptr) << "removed 2 s after taking";
 }
@@ -164,7 +167,8 @@ TEST_F(ModifikatoryTest, ASpeedZoneSetsTheTopSpeedsInsideAndRestoresThemOutside)
 }
 
 TEST_F(ModifikatoryTest, TheGroundTiltFollowsThePitchOnly) {
-    SpustS(R"({"name": "Rampa", "layer": "Ground", "transform": {"position": [20, 0, 0], "rotation": [-20, 90, 0]},
+    SpustS(
+        R"({"name": "Rampa", "layer": "Ground", "transform": {"position": [20, 0, 0], "rotation": [-20, 90, 0]},
                "components": [{"type": "BoxCollider", "settings": {"size": [4, 0.1, 8]}}]},
               {"name": "Naklon", "transform": {"position": [20, 0.5, 0]},
                "components": [{"type": "PlatformOvladaniOrientace", "settings": {"objektOrientace": "@naklonModel", "delkaLinecastu": 1}}],
@@ -176,11 +180,13 @@ TEST_F(ModifikatoryTest, TheGroundTiltFollowsThePitchOnly) {
     EXPECT_NEAR(pf::Mathf::DeltaAngle(e.z, 0.f), 0.f, 0.5f) << "roll kept";
     pf::Find("Naklon")->GetTransform().SetPosition({40.f, 5.f, 0.f});
     scenario->StepSeconds(3.0);
-    EXPECT_NEAR(pf::Mathf::DeltaAngle(0.f, pf::Find("Naklon/Model")->GetTransform().EulerAngles().x), 0.f, 1.f);
+    EXPECT_NEAR(pf::Mathf::DeltaAngle(0.f, pf::Find("Naklon/Model")->GetTransform().EulerAngles().x), 0.f,
+                1.f);
 }
 
 TEST_F(ModifikatoryTest, TheCrateJoinsOnceAndOnlyWithItsBottom) {
-    SpustS(R"({"name": "Jina", "transform": {"position": [30, 0.5, 0]}, "components": [{"type": "BoxCollider"}]},
+    SpustS(
+        R"({"name": "Jina", "transform": {"position": [30, 0.5, 0]}, "components": [{"type": "BoxCollider"}]},
               {"name": "Bedna_Spodek", "transform": {"position": [34, 0.5, 0]}, "components": [{"type": "BoxCollider"}]},
               {"id": "bedna", "name": "Bedna", "transform": {"position": [30, 2, 0]}, "mesh": {"primitive": "box"},
                "components": [{"type": "BoxCollider"}, {"type": "Rigidbody", "settings": {"mass": 10}},

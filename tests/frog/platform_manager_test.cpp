@@ -9,10 +9,10 @@
 #include "frog/platform_manager.h"
 #include "frog/platform_ovladani_zmena_gravitace.h"
 #include "input/ovladani_joystick.h"
-#include "platform/render/animator.h"
-#include "platform/input/input_timeline.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/input/input_timeline.h"
+#include "platform/render/animator.h"
 #include "ui/panel_manager.h"
 
 namespace {
@@ -31,12 +31,29 @@ TEST_F(PlatformManagerTest, TheFirstInputActivatesTheFrog) {
         std::function<void()> vstup;
         bool aktivni;
     } pripady[] = {
-        {"joystick exactly 0.5", [] { pondhop::OvladaniJoystick::instance->vysledekJoysticku = {0.5f, 0.f}; }, false},
-        {"joystick 0.51", [] { pondhop::OvladaniJoystick::instance->vysledekJoysticku = {0.51f, 0.f}; }, true},
-        {"joystick forward 0.51", [] { pondhop::OvladaniJoystick::instance->vysledekJoysticku = {0.f, -0.51f}; }, true},
+        {"joystick exactly 0.5",
+         [] {
+             pondhop::OvladaniJoystick::instance->vysledekJoysticku = {0.5f, 0.f};
+         },
+         false},
+        {"joystick 0.51",
+         [] {
+             pondhop::OvladaniJoystick::instance->vysledekJoysticku = {0.51f, 0.f};
+         },
+         true},
+        {"joystick forward 0.51",
+         [] {
+             pondhop::OvladaniJoystick::instance->vysledekJoysticku = {0.f, -0.51f};
+         },
+         true},
         {"jump button", [] { pondhop::PlatformManager::instance->Vyskoc(); }, true},
         {"sideways button", [] { pondhop::PlatformManager::instance->ChuzeAktivace(-1.f); }, true},
-        {"a release only", [] { pondhop::PlatformManager::instance->ChuzeDeaktivace(); pondhop::PlatformManager::instance->ZmenaGravitaceDeaktivace(); }, false},
+        {"a release only",
+         [] {
+             pondhop::PlatformManager::instance->ChuzeDeaktivace();
+             pondhop::PlatformManager::instance->ZmenaGravitaceDeaktivace();
+         },
+         false},
         {"nothing", [] {}, false},
     };
     for (const auto& p : pripady) {
@@ -73,7 +90,8 @@ TEST_F(PlatformManagerTest, KeysAndTheVrPressCountAsTheFirstInput) {
                        {"name": "VR Kamera", "components": [{"type": "VR_Kamera"}, {"type": "VR_Kontroler"}]},)";
         Spust(u);
         auto load = pf::InputTimeline::FromJson(
-            pf::Json::parse(std::string(R"({"format": "pondhop-input/1", "events": [)") + p.udalost + "]}"), "vstup.json");
+            pf::Json::parse(std::string(R"({"format": "pondhop-input/1", "events": [)") + p.udalost + "]}"),
+            "vstup.json");
         ASSERT_TRUE(load.timeline) << (load.errors.empty() ? "" : load.errors[0]);
         scenario->Runtime().GetInput().AddSource(*load.timeline);
         scenario->Step(6);

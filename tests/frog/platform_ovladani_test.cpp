@@ -26,7 +26,9 @@ int Zapisy(const pf::Animator& animator, const std::string& jmeno) {
     return n;
 }
 
-float Yaw(const pf::Transform& t) { return t.EulerAngles().y; }
+float Yaw(const pf::Transform& t) {
+    return t.EulerAngles().y;
+}
 
 class PlatformOvladaniTest : public pondhop::test::ZabkaTest {};
 
@@ -270,7 +272,8 @@ TEST_F(PlatformOvladaniTest, TheFadeOfATurnedFrogKeepsItsWorldDirection) {
 TEST_F(PlatformOvladaniTest, AnInputDisabledAxisIsPinned) {
     ZabkaScena z;
     z.start = {0.f, 0.5f, 2.f};
-    z.ovladani = R"("horizontalni": {"vstup": {"aktivni": false, "neaktivni": {"vystup": 3, "pozice": 1.5}}},)";
+    z.ovladani =
+        R"("horizontalni": {"vstup": {"aktivni": false, "neaktivni": {"vystup": 3, "pozice": 1.5}}},)";
     Spust(z);
     Aktivuj();
     Zabka().touchVstupHorizontalni = 1.f;
@@ -323,7 +326,8 @@ TEST_F(PlatformOvladaniTest, VrButtonsRequestJumps) {
     for (const auto& p : pripady) {
         SCOPED_TRACE(p.popis);
         ZabkaScena z;
-        z.objekty = R"({"name": "Kontroler", "components": [{"type": "VR_Kontroler"}, {"type": "KonfigurujJoystickyNastaveni"}]},)";
+        z.objekty =
+            R"({"name": "Kontroler", "components": [{"type": "VR_Kontroler"}, {"type": "KonfigurujJoystickyNastaveni"}]},)";
         Spust(z);
         Aktivuj();
         pondhop::VR_Kontroler& kontroler = *pondhop::VR_Kontroler::instance;
@@ -331,7 +335,8 @@ TEST_F(PlatformOvladaniTest, VrButtonsRequestJumps) {
         Zabka().skakani.vstup.VRTlacitko = p.vrTlacitko;
         if (p.klavesa) {
             auto load = pf::InputTimeline::FromJson(
-                pf::Json::parse(R"({"format": "pondhop-input/1", "events": [{"frame": 5, "button": "Jump", "press": true}]})"),
+                pf::Json::parse(
+                    R"({"format": "pondhop-input/1", "events": [{"frame": 5, "button": "Jump", "press": true}]})"),
                 "skok.json");
             ASSERT_TRUE(load.timeline);
             scenario->Runtime().GetInput().AddSource(*load.timeline);
@@ -366,7 +371,8 @@ TEST_F(PlatformOvladaniTest, GrantingTheDoubleJumpShowsItsObjectsAndFiresItsTrig
 
 TEST_F(PlatformOvladaniTest, DeactivationClearsTheAnimatorAndGrowsTheObstacle) {
     ZabkaScena z;
-    z.objekty = R"({"id": "pomale", "name": "Pomaly Pad", "components": [{"type": "PlatformOvladaniZmenaGravitace"}]},)";
+    z.objekty =
+        R"({"id": "pomale", "name": "Pomaly Pad", "components": [{"type": "PlatformOvladaniZmenaGravitace"}]},)";
     Spust(z);
     pf::NavMeshObstacle& obstacle = Zabka().GetGameObject().AddComponent<pf::NavMeshObstacle>();
     obstacle.radius = 0.5f;

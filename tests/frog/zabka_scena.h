@@ -11,9 +11,9 @@
 #include <string>
 
 #include "frog/platform_ovladani.h"
-#include "platform/render/animator.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/render/animator.h"
 #include "support/game_types_once.h"
 #include "support/scenario.h"
 #include "vr/vr_system.h"
@@ -36,18 +36,22 @@ inline const char* kZabkaAnimator = R"({"parameters": [
              {"name": "Oci", "defaultState": "Idle", "states": [{"name": "Idle"}]},
              {"name": "Mimika", "defaultState": "Idle", "states": [{"name": "Idle"}]}]})";
 
-inline std::string Cislo(float v) { return std::to_string(v); }
+inline std::string Cislo(float v) {
+    return std::to_string(v);
+}
 
 inline std::string ZabkaObjekty(const ZabkaScena& z) {
     return R"([{"name": "Zem", "layer": "Ground", "transform": {"position": [0, -0.5, 0]},
                 "components": [{"type": "BoxCollider", "settings": {"size": [200, 1, 40]}}]},
                {"id": "zabka", "name": "Zabka", "tag": "Player",
-                "transform": {"position": [)" + Cislo(z.start.x) + "," + Cislo(z.start.y) + "," + Cislo(z.start.z) +
-           R"(], "rotation": [0, )" + Cislo(z.yaw) + R"(, 0]},
+                "transform": {"position": [)" +
+           Cislo(z.start.x) + "," + Cislo(z.start.y) + "," + Cislo(z.start.z) + R"(], "rotation": [0, )" +
+           Cislo(z.yaw) + R"(, 0]},
                 "components": [
                   {"type": "CharacterController", "settings": {"radius": 0.3, "height": 1}},
                   {"type": "Animator", "settings": {"controller": "asset:assets/animators/zabka.json"}},
-                  {"type": "PlatformOvladani", "settings": {)" + z.ovladani + R"(
+                  {"type": "PlatformOvladani", "settings": {)" +
+           z.ovladani + R"(
                      "vertikalni": {"animator": {"setFloat": "ChuzeHloubka"}},
                      "skakani": {"testSkoku": {"vrstva": ["Ground"], "pozice": "@noha"}},
                      "rotace": {"transform": "@model"},

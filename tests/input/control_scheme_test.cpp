@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "input/input_test_base.h"
 #include "input/konfiguruj_joysticky.h"
 #include "input/konfiguruj_joysticky_nastaveni.h"
-#include "input/input_test_base.h"
 #include "platform/core/log.h"
 #include "platform/ui/ui_events.h"
 #include "platform/ui/ui_widgets.h"
@@ -82,7 +82,8 @@ TEST_F(ControlSchemeTest, AnAxisCountsAsAPressOnlyBeyondOneTenth) {
     };
     for (const auto& p : pripady) {
         SCOPED_TRACE(p.udalost);
-        Spust("phone", VR::Vypnuto, R"([{"name": "SYSTEM", "components": [{"type": "KonfigurujJoystickyNastaveni"}]}])",
+        Spust("phone", VR::Vypnuto,
+              R"([{"name": "SYSTEM", "components": [{"type": "KonfigurujJoystickyNastaveni"}]}])",
               std::string("[") + p.udalost + "]");
         Do(3);
         EXPECT_EQ(Schema().TestStiskuTlacitka(true), p.sOsou);
@@ -125,7 +126,8 @@ TEST_F(ControlSchemeTest, DesktopsTvsVrAndMiceFixButtonControlAtEverySceneLoad) 
 
 TEST_F(ControlSchemeTest, OnlyNamedControllersCountAndEachIsLogged) {
     pf::LogCapture log;
-    Spust("phone", VR::Vypnuto, R"([{"name": "SYSTEM", "components": [{"type": "KonfigurujJoystickyNastaveni"}]}])",
+    Spust("phone", VR::Vypnuto,
+          R"([{"name": "SYSTEM", "components": [{"type": "KonfigurujJoystickyNastaveni"}]}])",
           R"([{"frame": 2, "joysticks": [""]}, {"frame": 4, "joysticks": ["", "Pad 2"]}])");
     Do(2);
     EXPECT_FALSE(Schema().MamOvladac());  // an unplugged slot
@@ -148,7 +150,8 @@ TEST_F(ControlSchemeTest, ASecondSchemeRemovesItselfAndTheFirstStays) {
 }
 
 TEST_F(ControlSchemeTest, TouchDetectionNeedsTheScenesControlSets) {
-    Spust("phone", VR::Vypnuto, R"([{"name": "SYSTEM", "components": [{"type": "KonfigurujJoystickyNastaveni"}]}])",
+    Spust("phone", VR::Vypnuto,
+          R"([{"name": "SYSTEM", "components": [{"type": "KonfigurujJoystickyNastaveni"}]}])",
           R"([{"frame": 2, "touch": 0, "phase": "began", "position": [10, 10]}])");
     Do(4);
     EXPECT_EQ(Schema().Ovladani(), Typ::Nezjisteno);
@@ -172,16 +175,18 @@ TEST_F(ControlSchemeTest, AGamepadButtonInAHeadsetSelectsTheDefaultButtonAndTheT
     for (const char* tlacitko : {"a", "b", "x", "y", "leftshoulder", "rightshoulder"}) {
         SCOPED_TRACE(tlacitko);
         pf::LogCapture log;
-        Spust("headset", VR::OculusGo, kHeadset,
-              std::string(R"([{"frame": 3, "gamepadButton": ")") + tlacitko +
-                  R"(", "press": true}, {"frame": 6, "controllerTouch": [0, 0]}, {"frame": 7, "controllerTouch": null}])");
+        Spust(
+            "headset", VR::OculusGo, kHeadset,
+            std::string(R"([{"frame": 3, "gamepadButton": ")") + tlacitko +
+                R"(", "press": true}, {"frame": 6, "controllerTouch": [0, 0]}, {"frame": 7, "controllerTouch": null}])");
         Do(2);
         EXPECT_FALSE(Schema().PouzivamGamepadVR());
         Do(3);
         EXPECT_TRUE(Schema().PouzivamGamepadVR());
         EXPECT_TRUE(log.Contains("KJoyNas: Pouzivam gamepad"));
         EXPECT_FALSE(VR_Kamera::instance->KurzorZobrazen());
-        EXPECT_EQ(pf::EventSystem::Current()->CurrentSelectedGameObject(), pf::Find("/Canvas/Menu Panel/Hrat"));
+        EXPECT_EQ(pf::EventSystem::Current()->CurrentSelectedGameObject(),
+                  pf::Find("/Canvas/Menu Panel/Hrat"));
         Do(6);
         EXPECT_FALSE(Schema().PouzivamGamepadVR());
         EXPECT_TRUE(log.Contains("KJoyNas: Nepouzivam gamepad"));
@@ -195,7 +200,8 @@ TEST_F(ControlSchemeTest, AnyHandControllerButtonEndsGamepadUse) {
     for (const char* tlacitko : {"Trigger", "Back", "A", "Thumbstick"}) {
         SCOPED_TRACE(tlacitko);
         Spust("headset", VR::OculusGo, kHeadset,
-              std::string(R"([{"frame": 3, "gamepadButton": "a", "press": true}, {"frame": 6, "controller": ")") +
+              std::string(
+                  R"([{"frame": 3, "gamepadButton": "a", "press": true}, {"frame": 6, "controller": ")") +
                   tlacitko + R"(", "press": true}])");
         Do(5);
         EXPECT_TRUE(Schema().PouzivamGamepadVR());
@@ -219,7 +225,8 @@ TEST_F(ControlSchemeTest, TheGamepadWatcherRunsOnlyInHeadsetModesAndOtherButtons
     };
     for (const auto& p : pripady) {
         SCOPED_TRACE(p.popis);
-        Spust("headset", p.vr, R"([{"name": "SYSTEM", "components": [{"type": "KonfigurujJoystickyNastaveni"}]}])",
+        Spust("headset", p.vr,
+              R"([{"name": "SYSTEM", "components": [{"type": "KonfigurujJoystickyNastaveni"}]}])",
               std::string(R"([{"frame": 3, "gamepadButton": ")") + p.tlacitko + R"(", "press": true}])");
         Do(4);
         EXPECT_EQ(Schema().PouzivamGamepadVR(), p.gamepad);
@@ -228,7 +235,8 @@ TEST_F(ControlSchemeTest, TheGamepadWatcherRunsOnlyInHeadsetModesAndOtherButtons
 }
 
 TEST_F(ControlSchemeTest, WithoutTheControllerAdapterAScreenTouchEndsGamepadUse) {
-    Spust("headset", VR::OculusGo, R"([{"name": "SYSTEM", "components": [{"type": "KonfigurujJoystickyNastaveni"}]}])",
+    Spust("headset", VR::OculusGo,
+          R"([{"name": "SYSTEM", "components": [{"type": "KonfigurujJoystickyNastaveni"}]}])",
           R"([{"frame": 3, "gamepadButton": "a", "press": true}, {"frame": 6, "controllerTouch": [0, 0]},
               {"frame": 8, "touch": 0, "phase": "began", "position": [5, 5]}])");
     Do(7);

@@ -68,7 +68,10 @@ TEST_F(GyroTest, TiltRelativeToTheAttitudeAtSwitchOnGivesTheVector) {
         {"10 degrees left", "[0, 40, 0]", "", {}, {-0.5f, 0.f, 0.f}},
         {"tilted 10 degrees up", "[-10, 50, 0]", "", {}, {0.f, 0.5f, 0.f}},
         {"rolled 10 degrees right", "[0, 50, -10]", "", {}, {0.f, 0.f, 0.5f}},
-        {"offset added before the clamp", "[0, 60, 0]", R"("offset": [15, -5, 0], )", {0.75f, -0.25f, 0.f},
+        {"offset added before the clamp",
+         "[0, 60, 0]",
+         R"("offset": [15, -5, 0], )",
+         {0.75f, -0.25f, 0.f},
          {1.f, -0.25f, 0.f}},
         {"rozsah 40 halves the deflection", "[0, 60, 0]", R"("rozsah": 40, )", {}, {0.25f, 0.f, 0.f}},
         {"rozsah 0 gives no tilt", "[0, 60, 0]", R"("rozsah": 0, )", {}, {0.f, 0.f, 0.f}},
@@ -156,13 +159,14 @@ TEST_F(GyroTest, StartStateFromThePreferenceWithNactiAktivaci) {
 
 // A settings panel with the toggle; `gyro` adds an OvladaniGyro the toggle switches.
 std::string Nastaveni(bool gyro, const std::string& toggle = "") {
-    return std::string(R"([{"name": "SYSTEM", "components": [{"type": "OvladaniGyroSystem"}, {"type": "DialogManager"}]},)") +
+    return std::string(
+               R"([{"name": "SYSTEM", "components": [{"type": "OvladaniGyroSystem"}, {"type": "DialogManager"}]},)") +
            (gyro ? R"({"id": "gyro", "name": "Gyro", "components": [{"type": "OvladaniGyro"}]},)" : "") +
            R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
                  {"id": "t", "name": "Gyro Toggle", "components": [{"type": "Image"},
                     {"type": "Toggle", "settings": {"isOn": false, "onValueChanged": [{"target": "@t#OvladaniGyroToggle", "method": "Proved"}]}},
-                    {"type": "OvladaniGyroToggle", "settings": {)" + toggle + (gyro ? R"("ovladaniGyro": "@gyro")" : "") +
-           "}}]}]}]";
+                    {"type": "OvladaniGyroToggle", "settings": {)" +
+           toggle + (gyro ? R"("ovladaniGyro": "@gyro")" : "") + "}}]}]}]";
 }
 
 TEST_F(GyroTest, ToggleStoresItsDefaultOnceAndShowsTheStoredChoice) {
@@ -280,7 +284,8 @@ TEST_F(GyroTest, ALevelIsFinishedByTiltingThePhoneAlone) {
     scenario.reset();
 
     UrovenNastaveni u;
-    u.objekty = R"({"name": "SYSTEM", "components": [{"type": "OvladaniGyroSystem"}, {"type": "KonfigurujJoystickyNastaveni"}]},
+    u.objekty =
+        R"({"name": "SYSTEM", "components": [{"type": "OvladaniGyroSystem"}, {"type": "KonfigurujJoystickyNastaveni"}]},
                    {"id": "gyroObjekt", "name": "Gyro Objekt"},
                    {"id": "gyro", "name": "Gyro", "components": [{"type": "OvladaniGyro", "settings": {
                        "nactiAktivaci": true, "gyroObjekt": "@gyroObjekt"}}]},
@@ -291,8 +296,9 @@ TEST_F(GyroTest, ALevelIsFinishedByTiltingThePhoneAlone) {
         SCOPED_TRACE(naklon ? "tilted right" : "held still");
         scenario.reset();
         auto load = pf::InputTimeline::FromJson(
-            pf::Json::parse(std::string(R"({"format": "pondhop-input/1", "events": [{"frame": 0, "gyro": [0, 20, 0]})") +
-                            (naklon ? R"(, {"time": 1.0, "gyro": [0, 45, 0]})" : "") + "]}"),
+            pf::Json::parse(
+                std::string(R"({"format": "pondhop-input/1", "events": [{"frame": 0, "gyro": [0, 20, 0]})") +
+                (naklon ? R"(, {"time": 1.0, "gyro": [0, 45, 0]})" : "") + "]}"),
             "naklon.json");
         ASSERT_TRUE(load.timeline);
         timeline.emplace(std::move(*load.timeline));

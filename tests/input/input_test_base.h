@@ -9,13 +9,13 @@
 #include <optional>
 #include <string>
 
-#include "platform/services/analytics.h"
+#include "platform/core/object.h"
+#include "platform/core/time.h"
 #include "platform/input/device.h"
 #include "platform/input/input_timeline.h"
-#include "platform/core/object.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/screen.h"
-#include "platform/core/time.h"
+#include "platform/services/analytics.h"
 #include "platform/services/xr.h"
 #include "support/game_types_once.h"
 #include "support/scenario.h"
@@ -63,7 +63,8 @@ protected:
         ASSERT_TRUE(scenario->Boot("Level"));
         scenario->Runtime().GetInput().AddSource(*timeline);
     }
-    void Spust(const char* zarizeni, VR_System::VR vr, const std::string& objekty, const std::string& udalosti = "[]") {
+    void Spust(const char* zarizeni, VR_System::VR vr, const std::string& objekty,
+               const std::string& udalosti = "[]") {
         Spust(*pf::DeviceProfile::ByName(zarizeni), vr, objekty, udalosti);
     }
     // Steps until the frame counter reaches `snimek`.

@@ -17,8 +17,8 @@ using VR = VR_System::VR;
 
 std::string Joystick(const std::string& joystick, const std::string& zdroje, const std::string& dalsi = "") {
     return R"([{"name": "SYSTEM", "components": [{"type": "KonfigurujJoystickyNastaveni"}]},)" + dalsi +
-           R"({"name": "Joystick", "components": [)" + zdroje + R"({"type": "OvladaniJoystick", "settings": {)" + joystick +
-           "}}]}]";
+           R"({"name": "Joystick", "components": [)" + zdroje +
+           R"({"type": "OvladaniJoystick", "settings": {)" + joystick + "}}]}]";
 }
 constexpr const char* kRawZdroje =
     R"({"type": "OvladaniJoystickTouch", "settings": {"rawAxis": true}},
@@ -39,7 +39,8 @@ protected:
 };
 
 TEST_F(JoystickTest, NoInputGivesZeroAndTheSourcesAreFoundOnTheObject) {
-    Spust("desktop", VR::Vypnuto, Joystick("", kRawZdroje, R"({"name": "Gyro", "components": [{"type": "OvladaniGyro"}]},)"));
+    Spust("desktop", VR::Vypnuto,
+          Joystick("", kRawZdroje, R"({"name": "Gyro", "components": [{"type": "OvladaniGyro"}]},)"));
     scenario->Step(5);
     EXPECT_TRUE(J().ovladaniJoystick.touch && J().ovladaniJoystick.klavesy && J().ovladaniJoystick.mys);
     OcekavejVysledek({0.f, 0.f}, J().vysledekJoysticku);
@@ -99,7 +100,10 @@ TEST_F(JoystickTest, TheKeySourceReadsTheAxesOnlyWhileAGamepadIsInUseInVr) {
         const char* gamepadEvent;
         pf::Vector2 vysledek;
     } pripady[] = {
-        {"headset after a gamepad button", "headset", VR::OculusGo, R"({"frame": 2, "gamepadButton": "a", "press": true},)",
+        {"headset after a gamepad button",
+         "headset",
+         VR::OculusGo,
+         R"({"frame": 2, "gamepadButton": "a", "press": true},)",
          {1.f, 0.f}},
         {"headset, controller only", "headset", VR::OculusGo, "", {0.f, 0.f}},
         {"desktop keys", "desktop", VR::Vypnuto, "", {0.f, 0.f}},
@@ -115,8 +119,10 @@ TEST_F(JoystickTest, TheKeySourceReadsTheAxesOnlyWhileAGamepadIsInUseInVr) {
 }
 
 TEST_F(JoystickTest, CircularLimitingOfTheKeysCanBeSwitchedOffForCarAndRaft) {
-    Spust("phone", VR::Vypnuto, Joystick("", kRawZdroje, R"({"name": "VR", "components": [{"type": "VR_Ovladani"}]},)"),
-          R"([{"frame": 2, "axis": "Horizontal", "value": 1}, {"frame": 2, "axis": "Vertical", "value": 1}])");
+    Spust(
+        "phone", VR::Vypnuto,
+        Joystick("", kRawZdroje, R"({"name": "VR", "components": [{"type": "VR_Ovladani"}]},)"),
+        R"([{"frame": 2, "axis": "Horizontal", "value": 1}, {"frame": 2, "axis": "Vertical", "value": 1}])");
     Gamepad();
     Do(3);
     OcekavejVysledek({0.70710677f, 0.70710677f}, J().vysledekJoysticku);
@@ -127,8 +133,9 @@ TEST_F(JoystickTest, CircularLimitingOfTheKeysCanBeSwitchedOffForCarAndRaft) {
 }
 
 TEST_F(JoystickTest, TheKeySourceEasesOnRealTimeSoItFollowsTheKeysWhilePaused) {
-    Spust("phone", VR::Vypnuto, Joystick("", R"({"type": "OvladaniJoystickKlavesy"},)"),
-          R"([{"frame": 2, "axis": "Horizontal", "value": 1}, {"frame": 22, "axis": "Horizontal", "value": 0}])");
+    Spust(
+        "phone", VR::Vypnuto, Joystick("", R"({"type": "OvladaniJoystickKlavesy"},)"),
+        R"([{"frame": 2, "axis": "Horizontal", "value": 1}, {"frame": 22, "axis": "Horizontal", "value": 0}])");
     Gamepad();
     pf::Time::SetTimeScale(0.f);
     Do(20);
@@ -143,10 +150,12 @@ TEST_F(JoystickTest, TheKeySourceEasesOnRealTimeSoItFollowsTheKeysWhilePaused) {
 
 // A dynamic touch joystick with its start ring and knob under a screen canvas.
 std::string Touch(const std::string& nastaveni, const std::string& joystick = "") {
-    return Joystick(joystick,
-                    R"({"type": "OvladaniJoystickTouch", "settings": {"joystickDynamickyZacatek": "@kruh#RectTransform",
-                         "joystickPacka": "@packa#RectTransform")" + nastaveni + "}},",
-                    R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    return Joystick(
+        joystick,
+        R"({"type": "OvladaniJoystickTouch", "settings": {"joystickDynamickyZacatek": "@kruh#RectTransform",
+                         "joystickPacka": "@packa#RectTransform")" +
+            nastaveni + "}},",
+        R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
                          {"id": "kruh", "name": "Kruh", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
                          {"id": "packa", "name": "Packa", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]},)");
 }
@@ -164,14 +173,25 @@ TEST_F(JoystickTest, ADynamicTouchSteersFromWhereItLandsInTheZone) {
         {"full travel", "", "", {200, 200}, {600, 200}, {1.f, 0.f}},
         {"dragged out of the zone keeps steering", "", "", {1600, 700}, {2300, 700}, {1.f, 0.f}},
         {"begins outside the zone", "", "", {1700, 200}, {1800, 200}, {0.f, 0.f}},
-        {"forward axis disabled, dragged up", "", R"("deaktivujY": true)", {200, 200}, {200, 300}, {0.f, 0.f}},
-        {"travel in per cent of the width", R"(, "rozsahTyp": "Procenta", "rozsahJoysticku": 10)", "", {200, 200},
-         {317, 200}, {1.f, 0.f}},
+        {"forward axis disabled, dragged up",
+         "",
+         R"("deaktivujY": true)",
+         {200, 200},
+         {200, 300},
+         {0.f, 0.f}},
+        {"travel in per cent of the width",
+         R"(, "rozsahTyp": "Procenta", "rozsahJoysticku": 10)",
+         "",
+         {200, 200},
+         {317, 200},
+         {1.f, 0.f}},
         {"zero travel", R"(, "rozsahJoysticku": 0)", "", {200, 200}, {300, 200}, {0.f, 0.f}},
     };
     for (const auto& p : pripady) {
         SCOPED_TRACE(p.popis);
-        const auto bod = [](pf::Vector2 v) { return "[" + std::to_string(v.x) + ", " + std::to_string(v.y) + "]"; };
+        const auto bod = [](pf::Vector2 v) {
+            return "[" + std::to_string(v.x) + ", " + std::to_string(v.y) + "]";
+        };
         Spust("phone", VR::Vypnuto, Touch(R"(, "rawAxis": true)" + p.nastaveni, p.joystick),
               R"([{"frame": 2, "touch": 0, "phase": "began", "position": )" + bod(p.zacatek) +
                   R"(}, {"frame": 3, "touch": 0, "phase": "moved", "position": )" + bod(p.posun) + "}]");
@@ -249,7 +269,8 @@ TEST_F(JoystickTest, TheTappingKindFollowsSwipeSpeedAndOnlyTheAggregatorClampsIt
 }
 
 TEST_F(JoystickTest, OnADesktopTheMouseTakesOverAndLetsGoAfterItsTime) {
-    const std::string scena = Joystick("", R"({"type": "OvladaniJoystickMys", "settings": {"casDeaktivace": 1}},)");
+    const std::string scena =
+        Joystick("", R"({"type": "OvladaniJoystickMys", "settings": {"casDeaktivace": 1}},)");
     const char* udalosti = R"([{"frame": 2, "mouse": [1920, 540]}, {"frame": 3, "mouse": [1900, 540]}])";
     Spust("desktop", VR::Vypnuto, scena, udalosti);
     Do(40);

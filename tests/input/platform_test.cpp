@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "input/platformy_manager.h"
 #include "input/input_test_base.h"
+#include "input/platformy_manager.h"
 #include "levels/nacti_scenu_init.h"
 #include "platform/core/log.h"
 
@@ -59,7 +59,8 @@ TEST_F(PlatformTest, TheDeviceProfileAnswersThePlatformQuestions) {
         {"phone", "phone", pf::RuntimePlatform::Android, "Handset", false, false, false, false},
         {"headset", "headset", pf::RuntimePlatform::Android, "Pacific", false, false, false, false},
         {"android tv", "tv", pf::RuntimePlatform::Android, "TV Box", true, false, false, false},
-        {"shield tv", "tv", pf::RuntimePlatform::Android, "NVIDIA SHIELD Android TV", true, true, false, false},
+        {"shield tv", "tv", pf::RuntimePlatform::Android, "NVIDIA SHIELD Android TV", true, true, false,
+         false},
         {"apple tv", "phone", pf::RuntimePlatform::TvOS, "AppleTV", true, false, false, false},
         {"desktop", "desktop", pf::RuntimePlatform::LinuxDesktop, "PC", false, false, true, false},
         {"web", "desktop", pf::RuntimePlatform::WebPlayer, "PC", false, false, true, true},
@@ -72,8 +73,9 @@ TEST_F(PlatformTest, TheDeviceProfileAnswersThePlatformQuestions) {
         if (p.platforma == pf::RuntimePlatform::TvOS) {
             zarizeni.deviceType = pf::DeviceType::Console;
         }
-        Spust(zarizeni, VR::Vypnuto,
-              R"([{"name": "SYSTEM", "components": [{"type": "PlatformyManager", "settings": {"webPlatforma": "Kongregate"}}]}])");
+        Spust(
+            zarizeni, VR::Vypnuto,
+            R"([{"name": "SYSTEM", "components": [{"type": "PlatformyManager", "settings": {"webPlatforma": "Kongregate"}}]}])");
         EXPECT_EQ(PlatformyManager::MamTV(), p.tv);
         EXPECT_EQ(PlatformyManager::MamShield(), p.shield);
         EXPECT_EQ(PlatformyManager::MamDesktop(), p.desktop);

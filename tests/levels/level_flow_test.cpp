@@ -6,8 +6,8 @@
 #include "levels/level_spousteni_ingame.h"
 #include "levels/level_system.h"
 #include "levels/levels_test_base.h"
-#include "platform/services/analytics.h"
 #include "platform/core/object.h"
+#include "platform/services/analytics.h"
 
 namespace pondhop::test {
 namespace {
@@ -20,11 +20,14 @@ protected:
         content.WriteProject({"Init", "Menu", "L1", "L2", "L3"});
         std::string levely;
         for (const std::string& z : zaznamy) {
-            levely += std::string(levely.empty() ? "" : ",") + R"({"jmeno": ")" + z + R"(", "EPP": ")" + z +
-                      R"(", "mety": {"stupne": [{"meta": 1, "skore": 30}, {"meta": 2, "skore": 20}, {"meta": 3, "skore": 10}]}})";
+            levely +=
+                std::string(levely.empty() ? "" : ",") + R"({"jmeno": ")" + z + R"(", "EPP": ")" + z +
+                R"(", "mety": {"stupne": [{"meta": 1, "skore": 30}, {"meta": 2, "skore": 20}, {"meta": 3, "skore": 10}]}})";
         }
-        content.WriteScene("Init", R"([{"name": "LevelSystem", "components": [{"type": "LevelSystem", "settings": {"level": [)" +
-                                       levely + R"(]}}]}, {"name": "DialogManager", "components": [{"type": "DialogManager"}]},
+        content.WriteScene(
+            "Init",
+            R"([{"name": "LevelSystem", "components": [{"type": "LevelSystem", "settings": {"level": [)" +
+                levely + R"(]}}]}, {"name": "DialogManager", "components": [{"type": "DialogManager"}]},
             {"name": "Sluzby", "components": [{"type": "AnalyticsManager"}, {"type": "DontDestroy"}]}])");
         content.WriteScene("Menu", "[]");
         for (const char* level : {"L1", "L2", "L3"}) {

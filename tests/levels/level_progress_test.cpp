@@ -25,7 +25,8 @@ LevelSystem::Level Zaznam(Porovnani porovnani, std::vector<Stupne> stupne) {
 
 TEST(VratMetu, GradesByThresholdTightestFirstOnTies) {
     const auto casy = Zaznam(Porovnani::MensiRovno, {{1, false, 30}, {2, false, 20}, {3, false, 10}});
-    const auto vzdy = Zaznam(Porovnani::MensiRovno, {{1, false, 30}, {2, false, 20}, {3, false, 10}, {1, true, 0}});
+    const auto vzdy =
+        Zaznam(Porovnani::MensiRovno, {{1, false, 30}, {2, false, 20}, {3, false, 10}, {1, true, 0}});
     const auto rovne = Zaznam(Porovnani::MensiRovno, {{2, false, 20}, {5, false, 20}});
     const auto body = Zaznam(Porovnani::VetsiRovno, {{1, false, 100}, {2, false, 200}});
     const struct {
@@ -33,7 +34,7 @@ TEST(VratMetu, GradesByThresholdTightestFirstOnTies) {
         float vysledek;
         int mety;
     } pripady[] = {
-        {&casy, 25, 1}, {&casy, 15, 2}, {&casy, 10, 3}, {&casy, 31, 0}, {&casy, 0, 0}, {&casy, 5, 3},
+        {&casy, 25, 1}, {&casy, 15, 2}, {&casy, 10, 3},  {&casy, 31, 0},  {&casy, 0, 0},   {&casy, 5, 3},
         {&vzdy, 31, 1}, {&vzdy, 0, 0},  {&rovne, 20, 2}, {&body, 150, 1}, {&body, 250, 2}, {&body, 50, 0},
     };
     for (const auto& p : pripady) {
@@ -49,24 +50,31 @@ protected:
         content.WriteProject({"Init", "Menu", "Vse_Splneno"});
         std::string levely;
         for (int i = 1; i <= zaznamy; ++i) {
-            levely += std::string(i > 1 ? "," : "") + R"({"jmeno": "L)" + std::to_string(i) + R"(", "EPP": "L)" +
-                      std::to_string(i) +
-                      R"(", "mety": {"stupne": [{"meta": 1, "skore": 30}, {"meta": 2, "skore": 20}, {"meta": 3, "skore": 10}]}})";
+            levely +=
+                std::string(i > 1 ? "," : "") + R"({"jmeno": "L)" + std::to_string(i) + R"(", "EPP": "L)" +
+                std::to_string(i) +
+                R"(", "mety": {"stupne": [{"meta": 1, "skore": 30}, {"meta": 2, "skore": 20}, {"meta": 3, "skore": 10}]}})";
         }
-        content.WriteScene("Init", R"([{"name": "LevelSystem", "components": [{"type": "LevelSystem", "settings": {"level": [)" +
-                                       levely + R"(]}}]}, {"name": "DialogManager", "components": [{"type": "DialogManager"}]}])");
+        content.WriteScene(
+            "Init",
+            R"([{"name": "LevelSystem", "components": [{"type": "LevelSystem", "settings": {"level": [)" +
+                levely + R"(]}}]}, {"name": "DialogManager", "components": [{"type": "DialogManager"}]}])");
         std::string tlacitkaJson;
         std::string seznam;
         for (int i = 1; i <= tlacitka; ++i) {
             const std::string id = "t" + std::to_string(i);
             tlacitkaJson += R"({"id": ")" + id + R"(", "name": "Tlacitko )" + std::to_string(i) +
-                            R"(", "components": [{"type": "LevelSpousteni", "settings": {"cisloLevelu": "@)" + id +
-                            R"(c#Text"}}], "children": [{"id": ")" + id + R"(c", "name": "Cislo", "components": [{"type": "Text"}]}]},)";
-            seznam += std::string(i > 1 ? "," : "") + R"({"levelSpousteni": "@)" + id + R"(#LevelSpousteni"})";
+                            R"(", "components": [{"type": "LevelSpousteni", "settings": {"cisloLevelu": "@)" +
+                            id + R"(c#Text"}}], "children": [{"id": ")" + id +
+                            R"(c", "name": "Cislo", "components": [{"type": "Text"}]}]},)";
+            seznam +=
+                std::string(i > 1 ? "," : "") + R"({"levelSpousteni": "@)" + id + R"(#LevelSpousteni"})";
         }
-        content.WriteScene("Menu", "[" + tlacitkaJson + R"({"id": "celkem", "name": "Celkem", "components": [{"type": "Text"}]},
-            {"name": "LM", "components": [{"type": "LevelManager", "settings": {"level": [)" + seznam +
-                                       R"(], "textMenu": {"textCelkoveSkore": "@celkem#Text"})" + lmNastaveni + "}}]}]");
+        content.WriteScene(
+            "Menu",
+            "[" + tlacitkaJson + R"({"id": "celkem", "name": "Celkem", "components": [{"type": "Text"}]},
+            {"name": "LM", "components": [{"type": "LevelManager", "settings": {"level": [)" +
+                seznam + R"(], "textMenu": {"textCelkoveSkore": "@celkem#Text"})" + lmNastaveni + "}}]}]");
         content.WriteScene("Vse_Splneno", "[]");
     }
     LevelManager& OtevriMenu() {
@@ -75,7 +83,9 @@ protected:
         EXPECT_EQ(Aktivni(), "Menu");
         return *LevelManager::instance;
     }
-    LevelSpousteni& Tlacitko(int i) { return *LevelManager::instance->level[static_cast<size_t>(i)].levelSpousteni; }
+    LevelSpousteni& Tlacitko(int i) {
+        return *LevelManager::instance->level[static_cast<size_t>(i)].levelSpousteni;
+    }
     static int Stav(const std::string& klic) { return pf::SecurePrefs().GetInt(klic, 0); }
 };
 
@@ -125,8 +135,9 @@ TEST_F(LevelProgressTest, AllCompletedWritesTheTruncatedIntTotal) {
     LevelManager& lm = OtevriMenu();
     EXPECT_TRUE(lm.VseSplneno());
     EXPECT_EQ(Stav("celkovyCas"), 123);
-    EXPECT_EQ(pf::Find("Celkem")->GetComponent<pf::Text>()->text,
-              "<color=#AAAAAA>TOTAL TIME IS</color> <color=#FFFFFF>123</color> <color=#AAAAAA>SECONDS</color>");
+    EXPECT_EQ(
+        pf::Find("Celkem")->GetComponent<pf::Text>()->text,
+        "<color=#AAAAAA>TOTAL TIME IS</color> <color=#FFFFFF>123</color> <color=#AAAAAA>SECONDS</color>");
     EXPECT_EQ(Stav("pocetSplnenychLevelu"), 3);
 }
 
@@ -166,7 +177,9 @@ TEST_F(LevelProgressTest, UnlockAllThenResetLeavesOnlyTheFirstLevelOpen) {
 }
 
 TEST_F(LevelProgressTest, ResetWritesTheCountsAsZeroThroughLinkedKeepers) {
-    ZapisHru(2, 2, R"(, "posliSkore": {"pocetSplnenychLevelu": "@pocet#NejlepsiSkoreManager", "ziskaneMety": "@mety#NejlepsiSkoreManager"})");
+    ZapisHru(
+        2, 2,
+        R"(, "posliSkore": {"pocetSplnenychLevelu": "@pocet#NejlepsiSkoreManager", "ziskaneMety": "@mety#NejlepsiSkoreManager"})");
     // The keepers sit on the level manager's scene (re-written with them).
     const std::string menu = content.Dir() + "/scenes/Menu.json";
     for (const char* klic : {"L1", "L2"}) {

@@ -35,11 +35,13 @@ protected:
     // Three levels ("Platform_01", "Vor_01", "Platform_Run_01"); the menu's
     // launchers carry badges, stars, result labels and mode icons.
     // `spousteni` are extra launcher settings (each followed by ","), `lm` the level manager's.
-    void ZapisHru(const std::string& spousteni = "", const std::string& lm = R"("prvniNacteni": {"aktivni": true, "VR": false})") {
+    void ZapisHru(const std::string& spousteni = "",
+                  const std::string& lm = R"("prvniNacteni": {"aktivni": true, "VR": false})") {
         content.WriteProject({"Init", "Menu", "Story", "Platform_01", "Vor_01", "Platform_Run_01"});
         content.Write("assets/textures/zamek.png", "png");
         content.Write("assets/textures/splnen.png", "png");
-        content.WriteScene("Init", R"([{"name": "LevelSystem", "components": [{"type": "LevelSystem", "settings": {"level": [
+        content.WriteScene(
+            "Init", R"([{"name": "LevelSystem", "components": [{"type": "LevelSystem", "settings": {"level": [
             {"jmeno": "Platform_01", "EPP": "l1", "mety": {"stupne": [{"meta": 1, "dosazenaVzdy": true}, {"meta": 2, "skore": 20}, {"meta": 3, "skore": 10}]}},
             {"jmeno": "Vor_01", "EPP": "l2", "mety": {"stupne": [{"meta": 1, "dosazenaVzdy": true}, {"meta": 2, "skore": 20}, {"meta": 3, "skore": 10}]}},
             {"jmeno": "Platform_Run_01", "EPP": "l3", "mety": {"stupne": [{"meta": 1, "dosazenaVzdy": true}, {"meta": 2, "skore": 20}, {"meta": 3, "skore": 10}]}}]}}]},
@@ -49,24 +51,33 @@ protected:
         for (int i = 1; i <= 3; ++i) {
             const std::string id = "t" + std::to_string(i);
             const auto dite = [&](const std::string& jmeno) { return "@" + id + "/" + jmeno; };
-            tlacitka += R"({"id": ")" + id + R"(", "name": "Tlacitko )" + std::to_string(i) + R"(", "components": [
-                {"type": "RectTransform"}, {"type": "LevelSpousteni", "settings": {)" + spousteni +
-                        R"("zamek": "asset:assets/textures/zamek.png", "zamekPozice": [0.05, 0.05], "zamekVelikost": 0.5,
+            tlacitka +=
+                R"({"id": ")" + id + R"(", "name": "Tlacitko )" + std::to_string(i) + R"(", "components": [
+                {"type": "RectTransform"}, {"type": "LevelSpousteni", "settings": {)" +
+                spousteni +
+                R"("zamek": "asset:assets/textures/zamek.png", "zamekPozice": [0.05, 0.05], "zamekVelikost": 0.5,
                   "splnen": "asset:assets/textures/splnen.png", "splnenPozice": [30, 40], "splnenVelikost": 2,
-                  "statusImage": ")" + dite("Odznak") + R"(#RawImage", "skoreText": ")" + dite("Skore") + R"(#Text",
-                  "levelJmeno": {"aktivni": true, "text": ")" + dite("Jmeno") + R"(#Text"},
-                  "metaZobrazeni": [{"meta": 1, "zobraz": ")" + dite("M1") + R"("}, {"meta": 2, "zobraz": ")" + dite("M2") +
-                        R"("}, {"meta": 3, "zobraz": ")" + dite("M3") + R"("}]}}],
+                  "statusImage": ")" +
+                dite("Odznak") + R"(#RawImage", "skoreText": ")" + dite("Skore") + R"(#Text",
+                  "levelJmeno": {"aktivni": true, "text": ")" +
+                dite("Jmeno") + R"(#Text"},
+                  "metaZobrazeni": [{"meta": 1, "zobraz": ")" +
+                dite("M1") + R"("}, {"meta": 2, "zobraz": ")" + dite("M2") +
+                R"("}, {"meta": 3, "zobraz": ")" + dite("M3") + R"("}]}}],
               "children": [
                 {"name": "Odznak", "components": [{"type": "RectTransform"}, {"type": "RawImage"}]},
                 {"name": "Skore", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
                 {"name": "Jmeno", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
                 {"name": "Ikonka", "components": [{"type": "RectTransform"}, {"type": "RawImage"}, {"type": "TypLeveluIkonka"}]},
                 {"name": "M1"}, {"name": "M2"}, {"name": "M3"}]},)";
-            seznam += std::string(i > 1 ? "," : "") + R"({"levelSpousteni": "@)" + id + R"(#LevelSpousteni"})";
+            seznam +=
+                std::string(i > 1 ? "," : "") + R"({"levelSpousteni": "@)" + id + R"(#LevelSpousteni"})";
         }
-        content.WriteScene("Menu", "[" + tlacitka + R"({"id": "lm", "name": "LM", "components": [{"type": "LevelManager", "settings": {"level": [)" +
-                                       seznam + "], " + lm + R"(}}]},
+        content.WriteScene(
+            "Menu",
+            "[" + tlacitka +
+                R"({"id": "lm", "name": "LM", "components": [{"type": "LevelManager", "settings": {"level": [)" +
+                seznam + "], " + lm + R"(}}]},
             {"name": "Menu", "components": [{"type": "EngineMenu", "settings": {"levelManager": "@lm#LevelManager",
               "barvyModu": {"vor": "#0000FF", "run": "#FF0000", "platform": "#00FF00", "auticko": "#FFFF00", "bludiste": "#FF00FF"}}}]}])");
         for (const char* scena : {"Story", "Platform_01", "Vor_01", "Platform_Run_01"}) {
@@ -185,7 +196,8 @@ TEST_F(LevelSpousteniTest, BadgesStarsResultsAndNamesShowTheStoredProgress) {
             EXPECT_EQ(Dite(0, "M" + std::to_string(m)).ActiveSelf(), m == meta) << "stars " << meta;
         }
     }
-    EXPECT_EQ(Dite(1, "Jmeno").GetComponent<pf::Text>()->text, "Vor_01") << "no translator: the record's name";
+    EXPECT_EQ(Dite(1, "Jmeno").GetComponent<pf::Text>()->text, "Vor_01")
+        << "no translator: the record's name";
 }
 
 TEST_F(LevelSpousteniTest, TheIconTakesTheColourOfTheFirstModeInTheName) {

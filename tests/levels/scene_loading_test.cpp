@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "levels/levels_test_base.h"
 #include "levels/level_system.h"
+#include "levels/levels_test_base.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "platform/ui/ui_widgets.h"
@@ -13,7 +13,8 @@
 namespace pondhop::test {
 namespace {
 
-constexpr const char* kSystem = R"({"name": "SYSTEM", "components": [{"type": "SystemManager"}, {"type": "VR_System"},
+constexpr const char* kSystem =
+    R"({"name": "SYSTEM", "components": [{"type": "SystemManager"}, {"type": "VR_System"},
     {"type": "PlatformyManager"}, {"type": "KvalitaSystem"}, {"type": "NactiScenuInit"}]})";
 
 class SceneLoadingTest : public LevelsTest {
@@ -27,8 +28,8 @@ protected:
     }
     // Scene "A" with one loader named "Loader" (settings as given).
     void ZapisA(const std::string& nastaveni, const std::string& dalsi = "") {
-        content.WriteScene("A", R"([{"name": "Loader", "components": [{"type": "NactiScenu", "settings": {)" + nastaveni +
-                                    "}}]}" + dalsi + "]");
+        content.WriteScene("A", R"([{"name": "Loader", "components": [{"type": "NactiScenu", "settings": {)" +
+                                    nastaveni + "}}]}" + dalsi + "]");
     }
     NactiScenu& Loader() { return *pf::Find("Loader")->GetComponent<NactiScenu>(); }
 };
@@ -162,7 +163,8 @@ TEST_F(SceneLoadingTest, ASceneOpenedOnItsOwnLoadsTheStandInsAndItselfWithoutLoo
     content.WriteScene("Init", std::string("[") + kSystem + "]");
     content.WriteScene("InitMenu", R"([{"name": "LevelSystem", "components": [{"type": "LevelSystem",
         "settings": {"level": [{"jmeno": "Level", "EPP": "Level"}]}}]}])");
-    content.WriteScene("InitLevel", R"([{"name": "SYSTEM", "components": [{"type": "SystemManager"}, {"type": "VR_System"},
+    content.WriteScene("InitLevel",
+                       R"([{"name": "SYSTEM", "components": [{"type": "SystemManager"}, {"type": "VR_System"},
         {"type": "PlatformyManager"}, {"type": "KvalitaSystem"}]}])");
     content.WriteScene("Menu", "[]");
     content.WriteScene("Level", R"([{"name": "Nacteni Vyvoj", "components": [{"type": "NactiScenu",
@@ -180,7 +182,8 @@ TEST_F(SceneLoadingTest, ASceneOpenedOnItsOwnLoadsTheStandInsAndItselfWithoutLoo
             nacteni.push_back(r);
         }
     }
-    EXPECT_EQ(nacteni, (std::vector<std::string>{"Nacitam scenu: InitMenu", "Nacitam scenu: InitLevel", "Nacitam scenu: Level"}));
+    EXPECT_EQ(nacteni, (std::vector<std::string>{"Nacitam scenu: InitMenu", "Nacitam scenu: InitLevel",
+                                                 "Nacitam scenu: Level"}));
     EXPECT_EQ(log.Count("Level: hraji"), 1);  // the first copy was replaced before its first enable
     EXPECT_TRUE(log.Contains("SM: NactiScenuInit chybi"));
     EXPECT_FALSE(NactiScenuInit::init);
@@ -209,10 +212,12 @@ TEST_F(SceneLoadingTest, AnActionLoadsTheSceneItNamesAndLevelMeansTheCurrentLeve
     for (const Pripad& p : pripady) {
         NovyBeh();
         ZapisBoot();
-        content.WriteScene("A", R"([{"name": "LevelSystem", "components": [{"type": "LevelSystem", "settings": {"level": [
+        content.WriteScene(
+            "A", R"([{"name": "LevelSystem", "components": [{"type": "LevelSystem", "settings": {"level": [
             {"jmeno": "A", "EPP": "a"}, {"jmeno": "B", "EPP": "b"}]}}]},
           {"id": "loader", "name": "Loader", "components": [{"type": "NactiScenu", "settings": {"scenaNactena": ["Menu"]}}]},
-          {"name": "Tlacitko", "components": [{"type": "Button", "settings": {"onClick": [)" + p.akce + "]}}]}]");
+          {"name": "Tlacitko", "components": [{"type": "Button", "settings": {"onClick": [)" +
+                     p.akce + "]}}]}]");
         Spust("A");
         LevelSystem::instance->SetSoucasnyLevelIndex(1);
         pf::Find("Tlacitko")->GetComponent<pf::Button>()->Click();

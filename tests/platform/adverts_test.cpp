@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "platform/services/adverts.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/services/adverts.h"
 #include "support/scenario.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/analytics.h"
 #include "platform/core/log.h"
+#include "platform/services/analytics.h"
 #include "support/scenario.h"
 
 namespace {
@@ -42,16 +42,17 @@ protected:
 
 TEST_F(AnalyticsTest, EventsAreAppendedAsJsonLinesWithTypedValues) {
     Analytics::SetDataDir(std::filesystem::path(dir.Dir()) / "data");
-    ASSERT_TRUE(Analytics::CustomEvent("Level Manager", {{"level", 3}, {"time", 12.5f}, {"won", true},
-                                                         {"scene", "Les"}}));
+    ASSERT_TRUE(Analytics::CustomEvent("Level Manager",
+                                       {{"level", 3}, {"time", 12.5f}, {"won", true}, {"scene", "Les"}}));
     ASSERT_TRUE(Analytics::CustomEvent("Otevri web"));
-    ASSERT_TRUE(Analytics::CustomEvent("Odd", {{"nan", std::numeric_limits<double>::quiet_NaN()},
-                                               {"big", int64_t{1} << 40}}));
+    ASSERT_TRUE(Analytics::CustomEvent(
+        "Odd", {{"nan", std::numeric_limits<double>::quiet_NaN()}, {"big", int64_t{1} << 40}}));
 
     const std::vector<nlohmann::json> lines = FileLines();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0]["event"], "Level Manager");
-    EXPECT_EQ(lines[0]["values"], nlohmann::json::parse(R"({"level": 3, "time": 12.5, "won": true, "scene": "Les"})"));
+    EXPECT_EQ(lines[0]["values"],
+              nlohmann::json::parse(R"({"level": 3, "time": 12.5, "won": true, "scene": "Les"})"));
     EXPECT_TRUE(lines[0]["values"]["level"].is_number_integer());
     EXPECT_TRUE(lines[0]["values"]["time"].is_number_float());
     EXPECT_TRUE(lines[0]["time"].is_number());

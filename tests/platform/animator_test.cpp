@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/render/animator.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
-#include "platform/render/render.h"
 #include "platform/core/time.h"
 #include "platform/core/type_registry.h"
+#include "platform/render/animator.h"
+#include "platform/render/render.h"
 #include "support/scenario.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include <cstring>
 
-#include "platform/render/audio.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
+#include "platform/render/audio.h"
 #include "support/scenario.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "platform/input/input.h"
 
+#include "platform/core/log.h"
 #include "platform/input/input_map.h"
 #include "platform/input/input_timeline.h"
-#include "platform/core/log.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -507,8 +507,10 @@ TEST(InputTimelineTest, ParseErrorsNameFileEventAndField) {
         {{{"frame", 1}, {"deviceOrientation", "sideways"}},
          "input.json: events[1].deviceOrientation: expected one of unknown, portrait, portraitUpsideDown, "
          "landscapeLeft, landscapeRight, faceUp, faceDown, got \"sideways\""},
-        {{{"frame", 1}, {"arTracking", 1}}, "input.json: events[1].arTracking: expected true or false, got 1"},
-        {{{"frame", 1}, {"arPlane", "low"}}, "input.json: events[1].arPlane: expected a height in metres, got \"low\""},
+        {{{"frame", 1}, {"arTracking", 1}},
+         "input.json: events[1].arTracking: expected true or false, got 1"},
+        {{{"frame", 1}, {"arPlane", "low"}},
+         "input.json: events[1].arPlane: expected a height in metres, got \"low\""},
     };
     for (const Case& c : cases) {
         json document = {{"format", "pondhop-input/1"},
@@ -528,7 +530,8 @@ TEST(InputDevice, OrientationGyroSensorFrameAndArTrackingFromTheTimeline) {
              {{"frame", 2}, {"arTracking", false}}},
             DefaultInputMap(), *DeviceProfile::ByName("phone"));
     rig.Frame();
-    EXPECT_EQ(Input::GetDeviceOrientation(), DeviceOrientation::LandscapeLeft);  // a phone starts held landscape
+    EXPECT_EQ(Input::GetDeviceOrientation(),
+              DeviceOrientation::LandscapeLeft);  // a phone starts held landscape
     rig.Frame();
     EXPECT_EQ(Input::GetDeviceOrientation(), DeviceOrientation::Portrait);
     // The sensor's frame is right-handed: mirrored back it is the scripted turn.
@@ -542,12 +545,14 @@ TEST(InputDevice, OrientationGyroSensorFrameAndArTrackingFromTheTimeline) {
 }
 
 TEST(InputDevice, HeadsetTouchpadButtonsHaveEdges) {
-    Rig rig({{{"frame", 1}, {"headset", "Back"}, {"press", true}}, {{"frame", 1}, {"headset", "One"}, {"down", true}},
+    Rig rig({{{"frame", 1}, {"headset", "Back"}, {"press", true}},
+             {{"frame", 1}, {"headset", "One"}, {"down", true}},
              {{"frame", 3}, {"headset", "One"}, {"down", false}}});
     rig.Frame();
     EXPECT_FALSE(Input::HeadsetButton("One"));
     rig.Frame();
-    EXPECT_TRUE(Input::HeadsetButtonDown("Back") && Input::HeadsetButtonDown("One") && Input::HeadsetButton("One"));
+    EXPECT_TRUE(Input::HeadsetButtonDown("Back") && Input::HeadsetButtonDown("One") &&
+                Input::HeadsetButton("One"));
     EXPECT_FALSE(Input::ControllerButtonDown("Back")) << "the hand controller is another device";
     rig.Frame();
     EXPECT_TRUE(Input::HeadsetButtonUp("Back"));
@@ -578,11 +583,12 @@ TEST(InputTimelineTest, LoadReportsUnreadableFilesAndLogs) {
 
     LogCapture log;
     InputTimelineLoad missing = InputTimeline::Load((dir / "missing.json").string());
-    EXPECT_EQ(missing.errors,
-              std::vector<std::string>{"input error: " + (dir / "missing.json").string() + ": cannot be read"});
+    EXPECT_EQ(missing.errors, std::vector<std::string>{"input error: " + (dir / "missing.json").string() +
+                                                       ": cannot be read"});
     InputTimelineLoad invalid = InputTimeline::Load(broken);
     ASSERT_EQ(invalid.errors.size(), 1u);
-    EXPECT_EQ(invalid.errors[0].rfind("input error: " + broken + ":1:12: syntax error", 0), 0u) << invalid.errors[0];
+    EXPECT_EQ(invalid.errors[0].rfind("input error: " + broken + ":1:12: syntax error", 0), 0u)
+        << invalid.errors[0];
     EXPECT_EQ(log.Lines().size(), 2u);
     InputTimelineLoad loaded = InputTimeline::Load(good);
     EXPECT_TRUE(loaded.timeline);

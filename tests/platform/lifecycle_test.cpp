@@ -5,9 +5,9 @@
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
-#include "platform/scene/scene.h"
 #include "platform/core/time.h"
 #include "platform/core/type_registry.h"
+#include "platform/scene/scene.h"
 #include "support/scenario.h"
 
 namespace {
@@ -21,7 +21,9 @@ public:
     std::string loadOnStart;  // scene names separated by "," requested in OnStart
 
     static void Reflect(pf::Fields<Recorder>& f) {
-        f.Add("label", &Recorder::label).Add("spawn", &Recorder::spawn).Add("loadOnStart", &Recorder::loadOnStart);
+        f.Add("label", &Recorder::label)
+            .Add("spawn", &Recorder::spawn)
+            .Add("loadOnStart", &Recorder::loadOnStart);
     }
     void Note(const char* what) { journal.push_back(label + ":" + what); }
     void OnCreate() override { Note("create"); }
@@ -50,7 +52,8 @@ void RegisterOnce() {
 }
 
 std::string Rec(const std::string& label, const std::string& extra = "") {
-    return R"({"type": "Recorder", "settings": {"label": ")" + label + "\"" + (extra.empty() ? "" : ", " + extra) + "}}";
+    return R"({"type": "Recorder", "settings": {"label": ")" + label + "\"" +
+           (extra.empty() ? "" : ", " + extra) + "}}";
 }
 
 class LifecycleTest : public ::testing::Test {
@@ -67,9 +70,16 @@ using Lines = std::vector<std::string>;
 
 TEST_F(LifecycleTest, SceneCreatesAllBeforeAnyStartAndSkipsInactiveObjects) {
     content.WriteProject({"Init"});
-    content.WriteScene("Init", "[" R"({"name": "A", "components": [)" + Rec("a") + R"(]},)"
-                               R"({"name": "Hidden", "active": false, "components": [)" + Rec("h") + R"(]},)"
-                               R"({"name": "B", "children": [{"name": "B1", "components": [)" + Rec("b1") + "]}]}]");
+    content.WriteScene("Init",
+                       "["
+                       R"({"name": "A", "components": [)" +
+                           Rec("a") +
+                           R"(]},)"
+                           R"({"name": "Hidden", "active": false, "components": [)" +
+                           Rec("h") +
+                           R"(]},)"
+                           R"({"name": "B", "children": [{"name": "B1", "components": [)" +
+                           Rec("b1") + "]}]}]");
     pondhop::test::Scenario s(content.Dir());
     ASSERT_TRUE(s.Boot());
     EXPECT_EQ(Take(), (Lines{"a:create", "b1:create", "a:enable", "b1:enable"}));
@@ -92,12 +102,16 @@ TEST_F(LifecycleTest, SceneCreatesAllBeforeAnyStartAndSkipsInactiveObjects) {
     EXPECT_EQ(Take(), (Lines{"h:disable"}));
     hidden->SetActive(true);
     s.Step();
-    EXPECT_EQ(Take(), (Lines{"h:enable", "h:start", "a:update", "b1:update", "h:update", "a:late", "b1:late", "h:late"}));
+    EXPECT_EQ(Take(), (Lines{"h:enable", "h:start", "a:update", "b1:update", "h:update", "a:late", "b1:late",
+                             "h:late"}));
 }
 
 TEST_F(LifecycleTest, InstantiateRunsCreationAtOnceAndNamesTheCopy) {
     content.WriteProject({"Init"});
-    content.WriteScene("Init", "[" R"({"name": "Spawner", "components": [)" + Rec("spawner", R"("spawn": "template:Fly")") + "]}]",
+    content.WriteScene("Init",
+                       "["
+                       R"({"name": "Spawner", "components": [)" +
+                           Rec("spawner", R"("spawn": "template:Fly")") + "]}]",
                        R"("templates": {"Fly": {"name": "Fly", "components": [)" + Rec("fly") + "]}}");
     pondhop::test::Scenario s(content.Dir());
     ASSERT_TRUE(s.Boot());
@@ -113,7 +127,10 @@ TEST_F(LifecycleTest, InstantiateRunsCreationAtOnceAndNamesTheCopy) {
 
 TEST_F(LifecycleTest, DestroyIsDeferredToTheFrameEndAndReferencesThenReadEmpty) {
     content.WriteProject({"Init"});
-    content.WriteScene("Init", "[" R"({"name": "A", "components": [)" + Rec("a") + R"(]}])");
+    content.WriteScene("Init",
+                       "["
+                       R"({"name": "A", "components": [)" +
+                           Rec("a") + R"(]}])");
     pondhop::test::Scenario s(content.Dir());
     ASSERT_TRUE(s.Boot());
     s.Step();
@@ -148,17 +165,29 @@ TEST_F(LifecycleTest, DelayedDestroyWaitsForGameTime) {
 
 TEST_F(LifecycleTest, ThreeLoadsInOneFrameEachBuildAndOnlyTheLastStarts) {
     content.WriteProject({"Init", "One", "Two", "Three"});
-    content.WriteScene("Init", "[" R"({"name": "Boot", "components": [)" + Rec("boot", R"("loadOnStart": "One,Two,Three")") + "]}]");
-    content.WriteScene("One", "[" R"({"name": "O", "components": [)" + Rec("one") + "]}]");
-    content.WriteScene("Two", "[" R"({"name": "T", "components": [)" + Rec("two") + "]}]");
-    content.WriteScene("Three", "[" R"({"name": "H", "components": [)" + Rec("three") + "]}]");
+    content.WriteScene("Init",
+                       "["
+                       R"({"name": "Boot", "components": [)" +
+                           Rec("boot", R"("loadOnStart": "One,Two,Three")") + "]}]");
+    content.WriteScene("One",
+                       "["
+                       R"({"name": "O", "components": [)" +
+                           Rec("one") + "]}]");
+    content.WriteScene("Two",
+                       "["
+                       R"({"name": "T", "components": [)" +
+                           Rec("two") + "]}]");
+    content.WriteScene("Three",
+                       "["
+                       R"({"name": "H", "components": [)" +
+                           Rec("three") + "]}]");
     pondhop::test::Scenario s(content.Dir());
     ASSERT_TRUE(s.Boot());
     Take();
     s.Step();
-    EXPECT_EQ(Take(), (Lines{"boot:start", "boot:update", "boot:late", "boot:disable", "boot:destroy", "one:create",
-                             "one:enable", "one:disable", "one:destroy", "two:create", "two:enable", "two:disable",
-                             "two:destroy", "three:create", "three:enable"}));
+    EXPECT_EQ(Take(), (Lines{"boot:start", "boot:update", "boot:late", "boot:disable", "boot:destroy",
+                             "one:create", "one:enable", "one:disable", "one:destroy", "two:create",
+                             "two:enable", "two:disable", "two:destroy", "three:create", "three:enable"}));
     EXPECT_EQ(pf::SceneManager::ActiveSceneName(), "Three");
     s.Step();
     EXPECT_EQ(Take(), (Lines{"three:start", "three:update", "three:late"}));
@@ -166,7 +195,10 @@ TEST_F(LifecycleTest, ThreeLoadsInOneFrameEachBuildAndOnlyTheLastStarts) {
 
 TEST_F(LifecycleTest, KeptObjectsSurviveLoadsAndStayFindable) {
     content.WriteProject({"Init", "Next"});
-    content.WriteScene("Init", "[" R"({"name": "SYSTEM", "components": [)" + Rec("sys") + R"(]}, {"name": "Local"}])");
+    content.WriteScene("Init",
+                       "["
+                       R"({"name": "SYSTEM", "components": [)" +
+                           Rec("sys") + R"(]}, {"name": "Local"}])");
     content.WriteScene("Next", R"([{"name": "Other"}])");
     pondhop::test::Scenario s(content.Dir());
     ASSERT_TRUE(s.Boot());
@@ -174,7 +206,8 @@ TEST_F(LifecycleTest, KeptObjectsSurviveLoadsAndStayFindable) {
     pf::DontDestroyOnLoad(*system);
     pf::Ref<pf::GameObject> local = pf::Find("Local");
     ASSERT_TRUE(pf::SceneManager::LoadScene("Next"));
-    EXPECT_EQ(pf::SceneManager::ActiveSceneName(), "Init") << "a queued load does not change the active scene yet";
+    EXPECT_EQ(pf::SceneManager::ActiveSceneName(), "Init")
+        << "a queued load does not change the active scene yet";
     s.Step();
     EXPECT_FALSE(local);
     EXPECT_EQ(pf::Find("SYSTEM"), system);

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/core/engine_types.h"
-#include "platform/navigation/navigation.h"
 #include "platform/core/object.h"
+#include "platform/navigation/navigation.h"
 #include "support/scenario.h"
 
 namespace pondhop::test {

@@ -170,7 +170,8 @@ TEST_F(PhysicsBody, ABodyAsleepOnAMovedColliderWakesUp) {
         platform.GetTransform().SetPosition({0, -1.5f, 0});  // the floor drops by 1 m
         Steps(40);
         EXPECT_FALSE(body.IsSleeping());
-        EXPECT_NEAR(crate.GetTransform().Position().y, -0.5f, 0.05f) << "the crate fell onto the lowered platform";
+        EXPECT_NEAR(crate.GetTransform().Position().y, -0.5f, 0.05f)
+            << "the crate fell onto the lowered platform";
     }
 }
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/physics/physics.h"
 #include "platform/core/time.h"
 #include "platform/core/type_registry.h"
+#include "platform/physics/physics.h"
 #include "support/scenario.h"
 
 namespace pondhop::test {

@@ -5,8 +5,8 @@
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
-#include "platform/render/render.h"
 #include "platform/core/time.h"
+#include "platform/render/render.h"
 #include "support/scenario.h"
 
 namespace {

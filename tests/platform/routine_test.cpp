@@ -12,7 +12,9 @@ namespace {
 
 struct Host : pf::Component {
     std::vector<std::string> events;
-    void Note(std::string e) { events.push_back(std::move(e) + "@" + std::to_string(pf::Time::FrameCount())); }
+    void Note(std::string e) {
+        events.push_back(std::move(e) + "@" + std::to_string(pf::Time::FrameCount()));
+    }
 };
 
 class RoutineTest : public ::testing::Test {

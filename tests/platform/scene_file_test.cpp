@@ -7,16 +7,18 @@
 #include "platform/core/engine_types.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/core/type_registry.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_file.h"
-#include "platform/core/type_registry.h"
 #include "support/scenario.h"
 
 namespace {
 
 enum class Mode : int32_t { Walk = 0, Drive = 10 };
 inline constexpr pf::EnumEntry<Mode> kModeNames[] = {{"Walk", Mode::Walk}, {"Drive", Mode::Drive}};
-constexpr std::span<const pf::EnumEntry<Mode>> EnumNames(Mode) { return kModeNames; }
+constexpr std::span<const pf::EnumEntry<Mode>> EnumNames(Mode) {
+    return kModeNames;
+}
 
 struct Jump {
     float height = 1.5f;
@@ -75,8 +77,11 @@ protected:
 };
 
 TEST_F(SceneFileTest, ReferencesIncludesTemplatesAndActionsResolve) {
-    content.Write("include/common.json", R"({"format": "pondhop-include/1", "objects": [{"name": "Shared", "id": "shared"}]})");
-    content.Write("templates/Fly.json", R"({"format": "pondhop-template/1", "object": {"name": "Fly", "mesh": {"primitive": "sphere", "radius": 0.1}}})");
+    content.Write("include/common.json",
+                  R"({"format": "pondhop-include/1", "objects": [{"name": "Shared", "id": "shared"}]})");
+    content.Write(
+        "templates/Fly.json",
+        R"({"format": "pondhop-template/1", "object": {"name": "Fly", "mesh": {"primitive": "sphere", "radius": 0.1}}})");
     content.WriteScene("Init", R"([
         {"id": "frog", "name": "Frog", "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0]},
          "components": [{"type": "Probe", "settings": {
@@ -88,7 +93,8 @@ TEST_F(SceneFileTest, ReferencesIncludesTemplatesAndActionsResolve) {
          "children": [{"name": "Feet", "transform": {"position": [0, -0.5, 0]}}]},
         {"id": "later", "name": "Later", "components": [{"type": "Probe"}]},
         {"instanceOf": "template:Fly", "name": "Fly 1", "transform": {"position": [5, 0, 0]}}
-    ])", R"("include": ["common"])");
+    ])",
+                       R"("include": ["common"])");
     pondhop::test::Scenario s(content.Dir());
     ASSERT_TRUE(s.Boot());
     pf::GameObject* frog = pf::Find("Frog");
@@ -132,7 +138,8 @@ TEST_P(BrokenSceneTest, IsRefusedWithANamedError) {
     for (const auto& e : build.errors) {
         found = found || e.find(c.expected) != std::string::npos;
     }
-    EXPECT_TRUE(found) << c.what << ": no line holds \"" << c.expected << "\"; got:\n" << build.errors.front();
+    EXPECT_TRUE(found) << c.what << ": no line holds \"" << c.expected << "\"; got:\n"
+                       << build.errors.front();
     EXPECT_NE(build.errors.back().find("not loaded"), std::string::npos);
 }
 
@@ -141,33 +148,45 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BrokenCase{"unknown type", R"([{"name": "A", "components": [{"type": "Nope"}]}])",
                    "scenes/Init.json: object \"A\" \u203a components[0]: unknown component type \"Nope\""},
-        BrokenCase{"unknown field", R"([{"name": "A", "components": [{"type": "Probe", "settings": {"jmup": {}}}]}])",
+        BrokenCase{"unknown field",
+                   R"([{"name": "A", "components": [{"type": "Probe", "settings": {"jmup": {}}}]}])",
                    "object \"A\" \u203a Probe \u203a jmup: unknown field"},
-        BrokenCase{"wrong value type",
-                   R"([{"name": "A", "id": "a", "components": [{"type": "Probe", "settings": {"jump": {"height": "high"}}}]}])",
-                   "object \"A\" (@a) \u203a Probe \u203a jump.height: expected a number, got string"},
-        BrokenCase{"unknown enum member", R"([{"name": "A", "components": [{"type": "Probe", "settings": {"mode": "Fly"}}]}])",
+        BrokenCase{
+            "wrong value type",
+            R"([{"name": "A", "id": "a", "components": [{"type": "Probe", "settings": {"jump": {"height": "high"}}}]}])",
+            "object \"A\" (@a) \u203a Probe \u203a jump.height: expected a number, got string"},
+        BrokenCase{"unknown enum member",
+                   R"([{"name": "A", "components": [{"type": "Probe", "settings": {"mode": "Fly"}}]}])",
                    "Probe \u203a mode: unknown member \"Fly\""},
-        BrokenCase{"unknown layer",
-                   R"([{"name": "Zabka", "id": "frog", "components": [{"type": "Probe", "settings": {"jump": {"ground": ["Grund"]}}}]}])",
-                   "object \"Zabka\" (@frog) \u203a Probe \u203a jump.ground[0]: unknown layer \"Grund\""},
-        BrokenCase{"unknown tag", R"([{"name": "A", "tag": "Hrac"}])", "object \"A\" \u203a tag: unknown tag \"Hrac\""},
-        BrokenCase{"duplicate id", R"([{"name": "A", "id": "x"}, {"name": "B", "id": "x"}])", "duplicate id \"x\""},
+        BrokenCase{
+            "unknown layer",
+            R"([{"name": "Zabka", "id": "frog", "components": [{"type": "Probe", "settings": {"jump": {"ground": ["Grund"]}}}]}])",
+            "object \"Zabka\" (@frog) \u203a Probe \u203a jump.ground[0]: unknown layer \"Grund\""},
+        BrokenCase{"unknown tag", R"([{"name": "A", "tag": "Hrac"}])",
+                   "object \"A\" \u203a tag: unknown tag \"Hrac\""},
+        BrokenCase{"duplicate id", R"([{"name": "A", "id": "x"}, {"name": "B", "id": "x"}])",
+                   "duplicate id \"x\""},
         BrokenCase{"unresolved reference",
                    R"([{"name": "A", "components": [{"type": "Probe", "settings": {"other": "@ghost"}}]}])",
                    "Probe \u203a other: unknown id \"@ghost\""},
-        BrokenCase{"component missing on target",
-                   R"([{"name": "A", "components": [{"type": "Probe", "settings": {"other": "@b"}}]}, {"name": "B", "id": "b"}])",
-                   "object \"B\" has no Probe"},
-        BrokenCase{"ambiguous path", R"([{"name": "A", "components": [{"type": "Probe", "settings": {"targets": ["/Twin"]}}]}, {"name": "Twin"}, {"name": "Twin"}])",
-                   "ambiguous reference \"/Twin\""},
-        BrokenCase{"unknown template", R"([{"instanceOf": "template:Nothing", "name": "A"}])", "unknown template \"Nothing\""},
-        BrokenCase{"unknown method",
-                   R"([{"name": "A", "id": "a", "components": [{"type": "Probe", "settings": {"onHit": [{"target": "@a#Probe", "method": "Explode"}]}}]}])",
-                   "onHit[0].method: \"Probe\" has no bindable method \"Explode\""},
-        BrokenCase{"bad argument",
-                   R"([{"name": "A", "id": "a", "components": [{"type": "Probe", "settings": {"onHit": [{"target": "@a#Probe", "method": "Hit", "args": [3]}]}}]}])",
-                   "onHit[0].args[0]: expected a string, got 3"},
+        BrokenCase{
+            "component missing on target",
+            R"([{"name": "A", "components": [{"type": "Probe", "settings": {"other": "@b"}}]}, {"name": "B", "id": "b"}])",
+            "object \"B\" has no Probe"},
+        BrokenCase{
+            "ambiguous path",
+            R"([{"name": "A", "components": [{"type": "Probe", "settings": {"targets": ["/Twin"]}}]}, {"name": "Twin"}, {"name": "Twin"}])",
+            "ambiguous reference \"/Twin\""},
+        BrokenCase{"unknown template", R"([{"instanceOf": "template:Nothing", "name": "A"}])",
+                   "unknown template \"Nothing\""},
+        BrokenCase{
+            "unknown method",
+            R"([{"name": "A", "id": "a", "components": [{"type": "Probe", "settings": {"onHit": [{"target": "@a#Probe", "method": "Explode"}]}}]}])",
+            "onHit[0].method: \"Probe\" has no bindable method \"Explode\""},
+        BrokenCase{
+            "bad argument",
+            R"([{"name": "A", "id": "a", "components": [{"type": "Probe", "settings": {"onHit": [{"target": "@a#Probe", "method": "Hit", "args": [3]}]}}]}])",
+            "onHit[0].args[0]: expected a string, got 3"},
         BrokenCase{"missing name", R"([{"id": "n"}])", "name: required"},
         BrokenCase{"slash in name", R"([{"name": "A/B"}])", "name: must not contain \"/\""},
         BrokenCase{"unknown asset", R"([{"name": "A", "material": {"texture": "asset:textures/none.png"}}])",
@@ -177,9 +196,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SceneFileTest, IncludeCycleAndTemplateErrorsNameTheirChain) {
     content.Write("include/a.json", R"({"format": "pondhop-include/1", "include": ["b"]})");
     content.Write("include/b.json", R"({"format": "pondhop-include/1", "include": ["a"]})");
-    content.Write("templates/Bad.json", R"({"format": "pondhop-template/1", "object": {"name": "Bad", "layer": "Lava"}})");
-    content.WriteScene("Init", R"([{"name": "A", "components": [{"type": "Recorderless"}]}, {"instanceOf": "template:Bad", "name": "B"}])",
-                       R"("include": ["a"])");
+    content.Write("templates/Bad.json",
+                  R"({"format": "pondhop-template/1", "object": {"name": "Bad", "layer": "Lava"}})");
+    content.WriteScene(
+        "Init",
+        R"([{"name": "A", "components": [{"type": "Recorderless"}]}, {"instanceOf": "template:Bad", "name": "B"}])",
+        R"("include": ["a"])");
     const pf::SceneBuild build = Build();
     ASSERT_FALSE(build.scene);
     std::string all;
@@ -187,7 +209,8 @@ TEST_F(SceneFileTest, IncludeCycleAndTemplateErrorsNameTheirChain) {
         all += e + "\n";
     }
     EXPECT_NE(all.find("include cycle through include/a.json"), std::string::npos) << all;
-    EXPECT_NE(all.find("template Bad: object \"B\" \u203a layer: unknown layer \"Lava\""), std::string::npos) << all;
+    EXPECT_NE(all.find("template Bad: object \"B\" \u203a layer: unknown layer \"Lava\""), std::string::npos)
+        << all;
     EXPECT_NE(all.find("unknown component type \"Recorderless\""), std::string::npos) << all;
 }
 
@@ -208,12 +231,14 @@ TEST_F(SceneFileTest, AFailedLoadLeavesTheRunningSceneUntouched) {
 TEST_F(SceneFileTest, ManyErrorsAreCappedWithASummary) {
     std::string objects = "[";
     for (int i = 0; i < 80; ++i) {
-        objects += std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) + R"(", "layer": "Nope"})";
+        objects +=
+            std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) + R"(", "layer": "Nope"})";
     }
     content.WriteScene("Init", objects + "]");
     const pf::SceneBuild build = Build();
     EXPECT_EQ(build.errors.size(), 51u);
-    EXPECT_NE(build.errors.back().find("80 error(s) (first 50 shown)"), std::string::npos) << build.errors.back();
+    EXPECT_NE(build.errors.back().find("80 error(s) (first 50 shown)"), std::string::npos)
+        << build.errors.back();
 }
 
 }  // namespace

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/prefs/prefs.h"
 #include "platform/services/social.h"
 #include "platform/services/store_service.h"
-#include "platform/core/time.h"
 #include "support/scenario.h"
 
 namespace {
@@ -20,8 +20,8 @@ using pf::LeaderboardEntry;
 using pf::LeaderboardFilter;
 using pf::LeaderboardStart;
 using pf::LeaderboardWrite;
-using pf::StoreService;
 using pf::Status;
+using pf::StoreService;
 
 class StoreServiceTest : public ::testing::Test {
 protected:
@@ -38,7 +38,8 @@ protected:
         pf::SetCurrentPrefs(nullptr);
     }
 
-    static pf::StoreSettings Settings(std::string id, std::string name, std::vector<std::string> friends = {}) {
+    static pf::StoreSettings Settings(std::string id, std::string name,
+                                      std::vector<std::string> friends = {}) {
         pf::StoreSettings settings;
         settings.user = {std::move(id), std::move(name), ""};
         settings.friendIds = std::move(friends);
@@ -76,16 +77,15 @@ protected:
     // "rank:name:score" per entry.
     std::string Read(std::string_view board, int count, LeaderboardFilter filter, LeaderboardStart start) {
         std::optional<std::string> text;
-        StoreService::GetLeaderboardEntries(board, count, filter, start,
-                                            [&](const Status& s, const std::vector<LeaderboardEntry>& entries) {
-                                                EXPECT_TRUE(s.ok) << s.reason;
-                                                std::string out;
-                                                for (const LeaderboardEntry& e : entries) {
-                                                    out += std::to_string(e.rank) + ":" + e.user.name + ":" +
-                                                           std::to_string(e.score) + " ";
-                                                }
-                                                text = out;
-                                            });
+        StoreService::GetLeaderboardEntries(
+            board, count, filter, start, [&](const Status& s, const std::vector<LeaderboardEntry>& entries) {
+                EXPECT_TRUE(s.ok) << s.reason;
+                std::string out;
+                for (const LeaderboardEntry& e : entries) {
+                    out += std::to_string(e.rank) + ":" + e.user.name + ":" + std::to_string(e.score) + " ";
+                }
+                text = out;
+            });
         AwaitAnswer(text);
         return text.value_or("");
     }
@@ -177,7 +177,8 @@ TEST_F(StoreServiceTest, ReadsTopAroundTheUserAndFriendsWithBoardRanks) {
     EXPECT_EQ(Read("Level1", 3, LeaderboardFilter::All, LeaderboardStart::CentredOnUser),
               "2:bob:40 3:cid:30 4:dan:20 ");
     ASSERT_TRUE(SignIn(Settings("id-new", "new")).ok);
-    EXPECT_EQ(Read("Level1", 2, LeaderboardFilter::All, LeaderboardStart::CentredOnUser), "1:ann:50 2:bob:40 ")
+    EXPECT_EQ(Read("Level1", 2, LeaderboardFilter::All, LeaderboardStart::CentredOnUser),
+              "1:ann:50 2:bob:40 ")
         << "without an entry the view starts at the top";
 }
 
@@ -210,7 +211,8 @@ TEST_F(StoreServiceTest, AnswersArriveInRequestOrderOnTheFrameLoop) {
     std::vector<std::string> order;
     StoreService::Start([&](const Status&) { order.push_back("start"); });
     StoreService::GetLoggedInUser([&](const Status&, const pf::StoreUser&) { order.push_back("user"); });
-    StoreService::GetLaunchDetails([&](const Status&, const pf::LaunchDetails&) { order.push_back("launch"); });
+    StoreService::GetLaunchDetails(
+        [&](const Status&, const pf::LaunchDetails&) { order.push_back("launch"); });
     EXPECT_TRUE(order.empty()) << "nothing answers inside the call";
     scenario->Step();
     EXPECT_EQ(order, (std::vector<std::string>{"start", "user", "launch"}));
@@ -224,8 +226,9 @@ TEST_F(StoreServiceTest, RequestsFailWhenToldTo) {
     EXPECT_FALSE(SignIn(failing).ok);
     EXPECT_FALSE(StoreService::SignedIn());
     std::optional<Status> read;
-    StoreService::GetLeaderboardEntries("Level1", 5, LeaderboardFilter::All, LeaderboardStart::Top,
-                                        [&](const Status& s, const std::vector<LeaderboardEntry>&) { read = s; });
+    StoreService::GetLeaderboardEntries(
+        "Level1", 5, LeaderboardFilter::All, LeaderboardStart::Top,
+        [&](const Status& s, const std::vector<LeaderboardEntry>&) { read = s; });
     AwaitAnswer(read);
     EXPECT_FALSE(read->ok);
     EXPECT_TRUE(log.Contains("failRequests"));

@@ -5,8 +5,8 @@
 
 #include "platform/core/object.h"
 #include "platform/core/time.h"
-#include "platform/render/timeline.h"
 #include "platform/core/type_registry.h"
+#include "platform/render/timeline.h"
 #include "support/scenario.h"
 
 namespace {

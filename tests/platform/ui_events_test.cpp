@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/input/input_timeline.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/type_registry.h"
+#include "platform/input/input_timeline.h"
 #include "platform/ui/ui.h"
 #include "support/scenario.h"
 
@@ -195,7 +195,10 @@ TEST_F(UiEventsTest, APressedSliderFollowsThePointerAlongItsWidth) {
     const float sirka = volume->GetComponent<pf::RectTransform>()->WorldCorners()[3].x -
                         volume->GetComponent<pf::RectTransform>()->WorldCorners()[0].x;
     Play({{{"frame", 2}, {"touch", 0}, {"phase", "began"}, {"position", {stred.x - sirka * 0.3f, stred.y}}},
-          {{"frame", 3}, {"touch", 0}, {"phase", "moved"}, {"position", {stred.x + sirka * 0.4f, stred.y + 30.f}}},
+          {{"frame", 3},
+           {"touch", 0},
+           {"phase", "moved"},
+           {"position", {stred.x + sirka * 0.4f, stred.y + 30.f}}},
           {{"frame", 4}, {"touch", 0}, {"phase", "ended"}},
           {{"frame", 5}, {"touch", 1}, {"phase", "began"}, {"position", {stred.x, stred.y + 60.f}}},
           {{"frame", 6}, {"touch", 1}, {"phase", "moved"}, {"position", {stred.x - sirka, stred.y + 60.f}}}});
@@ -285,8 +288,9 @@ TEST_F(DropdownListTest, OpeningListsTheOptionsAndChoosingOneSetsTheValueAndClos
     EXPECT_EQ(dropdown->ListObject()->GetTransform().ChildCount(), 3);
     EXPECT_EQ(Selected(), "Item 1: Cestina") << "the chosen item is selected for navigation";
     EXPECT_TRUE(pf::Find("/Canvas/Jazyk/Dropdown List/Item 1: Cestina")->GetComponent<pf::Toggle>()->IsOn());
-    EXPECT_EQ(pf::Find("/Canvas/Jazyk/Dropdown List/Item 2: Slovencina/Item Label")->GetComponent<pf::Text>()->text,
-              "Slovencina");
+    EXPECT_EQ(
+        pf::Find("/Canvas/Jazyk/Dropdown List/Item 2: Slovencina/Item Label")->GetComponent<pf::Text>()->text,
+        "Slovencina");
 
     EXPECT_TRUE(pf::ui::ClickByPath("/Canvas/Jazyk/Dropdown List/Item 2: Slovencina"));
     EXPECT_EQ(dropdown->Value(), 2);

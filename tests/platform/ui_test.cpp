@@ -8,10 +8,10 @@
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
-#include "platform/render/animator.h"
-#include "platform/render/screen.h"
 #include "platform/core/time.h"
 #include "platform/core/type_registry.h"
+#include "platform/render/animator.h"
+#include "platform/render/screen.h"
 #include "platform/ui/ui.h"
 #include "support/scenario.h"
 

@@ -33,11 +33,11 @@ using pf::WebRequest;
 
 // A 3 x 2 RGBA picture: red, green, blue / half-transparent white, clear black, (10, 20, 30, 40).
 const unsigned char kPng[] = {
-    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
-    0x00, 0x03, 0x00, 0x00, 0x00, 0x02, 0x08, 0x06, 0x00, 0x00, 0x00, 0x9d, 0x74, 0x66, 0x1a, 0x00, 0x00, 0x00,
-    0x1c, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0xf8, 0xcf, 0xc0, 0xf0, 0x1f, 0x0c, 0x19, 0xfe, 0x03, 0xc9,
-    0xff, 0xff, 0x1b, 0x18, 0x80, 0x80, 0x4b, 0x44, 0x4e, 0x03, 0x00, 0x97, 0xcf, 0x09, 0xdc, 0x47, 0x4f, 0x85,
-    0x64, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00,
+    0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x02, 0x08, 0x06, 0x00, 0x00, 0x00, 0x9d, 0x74, 0x66, 0x1a, 0x00,
+    0x00, 0x00, 0x1c, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0xf8, 0xcf, 0xc0, 0xf0, 0x1f, 0x0c, 0x19,
+    0xfe, 0x03, 0xc9, 0xff, 0xff, 0x1b, 0x18, 0x80, 0x80, 0x4b, 0x44, 0x4e, 0x03, 0x00, 0x97, 0xcf, 0x09,
+    0xdc, 0x47, 0x4f, 0x85, 0x64, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 
 constexpr std::size_t kBigBody = 3000;  // bytes; above the cap the tests set
 
@@ -60,7 +60,8 @@ public:
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
         if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            listen(listener, 16) != 0 || getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            listen(listener, 16) != 0 ||
+            getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
             ADD_FAILURE() << "cannot listen on 127.0.0.1: " << std::strerror(errno);
             return;
         }
@@ -162,8 +163,12 @@ private:
     std::vector<std::thread> connections;  // touched by the acceptor thread, then the destructor
 };
 
-LoopbackServer::Reply Body(std::string body) { return {200, std::move(body), "", false, false}; }
-LoopbackServer::Reply RedirectTo(std::string location) { return {302, "", std::move(location), false, false}; }
+LoopbackServer::Reply Body(std::string body) {
+    return {200, std::move(body), "", false, false};
+}
+LoopbackServer::Reply RedirectTo(std::string location) {
+    return {302, "", std::move(location), false, false};
+}
 
 const std::string kFeed = "games;1\ncampaign;2\n";
 
@@ -172,7 +177,9 @@ protected:
     void SetUp() override { Web::Configure({}); }
     void TearDown() override { Web::Configure({}); }
 
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(server.Port()) + path; }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(server.Port()) + path;
+    }
 
     // Hands results over until the request is done (at most 5 s of wall time).
     static void Await(const WebRequest& request) {
@@ -222,8 +229,8 @@ TEST_F(WebTest, DecodesAPictureToRgba) {
     EXPECT_EQ(t.width, 3);
     EXPECT_EQ(t.height, 2);
     EXPECT_EQ(request.BytesReceived(), sizeof kPng);
-    const std::vector<uint8_t> expected = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
-                                           255, 255, 255, 128, 0, 0, 0, 0, 10, 20, 30, 40};
+    const std::vector<uint8_t> expected = {255, 0,   0,   255, 0, 255, 0, 255, 0,  0,  255, 255,
+                                           255, 255, 255, 128, 0, 0,   0, 0,   10, 20, 30,  40};
     EXPECT_EQ(t.rgba, expected);
 }
 
@@ -327,7 +334,8 @@ TEST_F(WebTest, OpenUrlRunsTheCommandOnlyForWebAddresses) {
     settings.openCommand = "true";  // stands in for the browser
     Web::Configure(settings);
     pf::LogCapture log;
-    for (const std::string url : {"file:///etc/passwd", "javascript:window.close()", "mailto:a@b.c", "not a url"}) {
+    for (const std::string url :
+         {"file:///etc/passwd", "javascript:window.close()", "mailto:a@b.c", "not a url"}) {
         EXPECT_FALSE(Web::OpenUrl(url)) << url;
         EXPECT_TRUE(log.Contains("OpenUrl refused \"" + url + "\"")) << url;
     }

@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "platform/core/log.h"
 #include "platform/input/device.h"
 #include "platform/input/input_timeline.h"
-#include "platform/core/log.h"
 #include "platform/services/xr.h"
 #include "support/scenario.h"
 
@@ -33,7 +33,8 @@ protected:
         pf::detail::ResetXr(pf::XrProfile::For(pf::Device()));
     }
     void Script(const nlohmann::json& events) {
-        auto load = pf::InputTimeline::FromJson({{"format", "pondhop-input/1"}, {"events", events}}, "input.json");
+        auto load =
+            pf::InputTimeline::FromJson({{"format", "pondhop-input/1"}, {"events", events}}, "input.json");
         ASSERT_TRUE(load.errors.empty()) << load.errors.front();
         timeline = std::move(load.timeline);
         scenario->Runtime().GetInput().AddSource(*timeline);
@@ -119,7 +120,8 @@ TEST_F(XrTest, TouchpadEdgesPositionAndControllerLoss) {
     scenario->Step();
     EXPECT_EQ(Headset::ConnectedController(), ControllerHand::None);
     EXPECT_FALSE(Headset::ControllerConnected(ControllerHand::Right));
-    EXPECT_FLOAT_EQ(Headset::ControllerRotation(ControllerHand::Right).y, turned.y) << "last known orientation";
+    EXPECT_FLOAT_EQ(Headset::ControllerRotation(ControllerHand::Right).y, turned.y)
+        << "last known orientation";
 }
 
 TEST_F(XrTest, LoadDeviceTakesEffectAfterOneFrame) {

@@ -43,7 +43,8 @@ protected:
         pondhop::test::RegisterGameTypesOnce();
         content.WriteProject({"Init"});
         content.WriteScene("Init", kScene);
-        content.Write("assets/models/frog.glb", ReadFile(std::string(PONDHOP_CONTENT_DIR) + "/assets/models/frog.glb"));
+        content.Write("assets/models/frog.glb",
+                      ReadFile(std::string(PONDHOP_CONTENT_DIR) + "/assets/models/frog.glb"));
         content.Write("assets/models/broken.glb", "glTF but not really");
         scenario = std::make_unique<pondhop::test::Scenario>(content.Dir());
         ASSERT_TRUE(scenario->Boot("Init"));
@@ -63,7 +64,11 @@ TEST_F(DrawListTest, GroupsCullsAndOrdersTheView) {
     pf::LogCapture log;
     pf::DrawList list;
     pf::BuildDrawList(library, view, list);
-    const int box = library.Primitive([] { pf::MeshShape s; s.primitive = pf::Primitive::Box; return s; }());
+    const int box = library.Primitive([] {
+        pf::MeshShape s;
+        s.primitive = pf::Primitive::Box;
+        return s;
+    }());
     int boxBatches = 0;
     for (const pf::Batch& b : list.batches) {
         if (b.mesh == box) {
@@ -123,7 +128,8 @@ TEST_F(DrawListTest, AChildObjectPosesTheModelNodeOfItsName) {
 }
 
 TEST(BoxInView, OnlyBoxesTouchingTheClipVolumeCount) {
-    const pf::Mat4 vp = pf::Mat4::Perspective(60.f, 1.f, 0.3f, 100.f) * pf::Mat4::View({}, pf::Quaternion::Identity);
+    const pf::Mat4 vp =
+        pf::Mat4::Perspective(60.f, 1.f, 0.3f, 100.f) * pf::Mat4::View({}, pf::Quaternion::Identity);
     EXPECT_TRUE(pf::BoxInView(vp, {-1, -1, 4}, {1, 1, 6}));
     EXPECT_TRUE(pf::BoxInView(vp, {-50, -1, 4}, {50, 1, 6})) << "wider than the view, straddling it";
     EXPECT_FALSE(pf::BoxInView(vp, {-1, -1, -6}, {1, 1, -4})) << "behind";

@@ -22,14 +22,14 @@
 
 #include <stb_image.h>  // its implementation is compiled into the engine layer
 
-#include "platform/render/camera.h"
+#include "picture.h"
 #include "platform/core/object.h"
+#include "platform/render/camera.h"
 #include "platform/render/screen.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_widgets.h"
 #include "support/game_types_once.h"
 #include "support/scenario.h"
-#include "picture.h"
 
 namespace {
 
@@ -98,9 +98,9 @@ TEST(LevelScreenshot, ThePlatformLevelShowsTheFrogTheGroundAndTheHud) {
     const std::string png = data.Dir() + "/level.png";
     // Mesa's software renderer under AddressSanitizer reports its own leaks at exit.
     const RunResult r = RunShell("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' " +
-                              std::string(PONDHOP_EXECUTABLE) + " --content " + PONDHOP_CONTENT_DIR +
-                              " --data-dir " + data.Dir() + " --device desktop --scene " + kLevel +
-                              " --screenshot " + png + " --frames " + std::to_string(kFrames));
+                                 std::string(PONDHOP_EXECUTABLE) + " --content " + PONDHOP_CONTENT_DIR +
+                                 " --data-dir " + data.Dir() + " --device desktop --scene " + kLevel +
+                                 " --screenshot " + png + " --frames " + std::to_string(kFrames));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const Picture p = pondhop::test::LoadPicture(png);
     ASSERT_GT(p.width, 0) << "no PNG at " << png << "\n" << r.output;
@@ -169,8 +169,8 @@ TEST(LevelScreenshot, ThePlatformLevelShowsTheFrogTheGroundAndTheHud) {
         << p.At(fx, fy)[1] << "," << p.At(fx, fy)[2] << ")";
     const int ex = static_cast<int>(eyeOnScreen.x), ey = static_cast<int>(eyeOnScreen.y);
     EXPECT_GT(p.Count(ex - 5, ey - 5, ex + 6, ey + 6, EyeWhite), 4)
-        << "no white eye around " << ex << "," << ey << " (reads " << p.At(ex, ey)[0] << "," << p.At(ex, ey)[1]
-        << "," << p.At(ex, ey)[2] << ")";
+        << "no white eye around " << ex << "," << ey << " (reads " << p.At(ex, ey)[0] << ","
+        << p.At(ex, ey)[1] << "," << p.At(ex, ey)[2] << ")";
     const int gx = static_cast<int>(groundOnScreen.x), gy = static_cast<int>(groundOnScreen.y);
     ASSERT_TRUE(p.Inside(gx, gy)) << "the ground projects off screen at " << gx << "," << gy;
     EXPECT_LT(gy, fy) << "the ground must lie below the frog on screen";

@@ -23,8 +23,6 @@ using pondhop::test::RunShell;
 
 using Rgb = std::array<int, 3>;
 
-
-
 struct Picture {
     int width = 0, height = 0;
     std::vector<uint8_t> rgb;
@@ -84,7 +82,9 @@ TEST(MenuScreenshot, TheMainPanelShowsOverTheMenuCamera) {
     const int cy = p.height / 2 + static_cast<int>(70.f * s);
     const int w = static_cast<int>(140.f * s);
     const int h = static_cast<int>(25.f * s);
-    const int green = p.Count(cx - w, cy - h, cx + w, cy + h, [](Rgb c) { return c == Rgb{0x2E, 0x7D, 0x32}; });
+    const int green = p.Count(cx - w, cy - h, cx + w, cy + h, [](Rgb c) {
+        return c == Rgb{0x2E, 0x7D, 0x32};
+    });
     EXPECT_GT(green, (2 * w) * (2 * h) / 2) << "the PLAY button is not where the main panel puts it";
 }
 

@@ -40,7 +40,8 @@ TEST(RenderQuality, TheSceneTargetFollowsTheRequestAndTheEyeScale) {
         {"capped by the hardware", true, 9000, 100, 1, 1.f, 4096, 100},
     };
     for (const Case& c : cases) {
-        const pf::TargetSize s = pf::SceneTargetSize(1280, 720, c.requested, c.rw, c.rh, c.views, c.eyeScale, 4096);
+        const pf::TargetSize s =
+            pf::SceneTargetSize(1280, 720, c.requested, c.rw, c.rh, c.views, c.eyeScale, 4096);
         EXPECT_EQ(s.width, c.width) << c.what;
         EXPECT_EQ(s.height, c.height) << c.what;
     }

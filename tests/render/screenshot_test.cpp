@@ -29,8 +29,6 @@ namespace {
 using pondhop::test::RunResult;
 using pondhop::test::RunShell;
 
-
-
 bool HaveXvfbRun() {
     return RunShell("command -v xvfb-run").exitCode == 0;
 }
@@ -133,7 +131,7 @@ TEST_F(WindowTest, ScreenshotShowsTheSceneWhereTheCameraProjectsIt) {
     const std::string png = data.Dir() + "/shot.png";
     // Mesa's software renderer under AddressSanitizer reports its own leaks at exit.
     const RunResult r = RunShell("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' " +
-                              Pondhop("--scene Snimek --screenshot " + png + " --frames 3"));
+                                 Pondhop("--scene Snimek --screenshot " + png + " --frames 3"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("window: screenshot " + png), std::string::npos) << r.output;
 
@@ -208,7 +206,8 @@ TEST_F(WindowTest, APlainStartWithoutADisplayPlaysTheFirstLevelsDemo) {
     const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ";
     const RunResult play = RunShell(noDisplay + std::string(PONDHOP_EXECUTABLE));
     EXPECT_EQ(play.exitCode, 0) << play.output;
-    EXPECT_NE(play.output.find("playing the Platform_01 demo headless instead"), std::string::npos) << play.output;
+    EXPECT_NE(play.output.find("playing the Platform_01 demo headless instead"), std::string::npos)
+        << play.output;
     EXPECT_NE(play.output.find("[Skore] "), std::string::npos) << play.output;
 }
 

@@ -73,7 +73,8 @@ protected:
 };
 
 TEST_F(SettingsScreenshot, AHeadsetViewShowsBothEyesSideBySide) {
-    const Shot shot = Screenshot(data, "vr", "--device headset --scene Platform_01 --frames " + std::to_string(kFrames));
+    const Shot shot =
+        Screenshot(data, "vr", "--device headset --scene Platform_01 --frames " + std::to_string(kFrames));
     ASSERT_EQ(shot.run.exitCode, 0) << shot.run.output;
     const Picture& p = shot.picture;
     ASSERT_GT(p.width, 0);
@@ -114,14 +115,16 @@ TEST_F(SettingsScreenshot, TheTopQualityDrawsSofterEdgesAndFinerShadowsThanTheLo
     ASSERT_EQ(low.picture.width, high.picture.width);
     ASSERT_EQ(low.picture.height, 720);
     // The rows between the HUD's top line and its buttons hold only the scene.
-    const double lowShare = HardEdgeShare(low.picture, 160, 620), highShare = HardEdgeShare(high.picture, 160, 620);
-    EXPECT_LT(highShare, lowShare * 0.8) << "anti-aliasing leaves as many hard edges: " << highShare << " vs "
-                                         << lowShare;
+    const double lowShare = HardEdgeShare(low.picture, 160, 620),
+                 highShare = HardEdgeShare(high.picture, 160, 620);
+    EXPECT_LT(highShare, lowShare * 0.8)
+        << "anti-aliasing leaves as many hard edges: " << highShare << " vs " << lowShare;
 }
 
 TEST_F(SettingsScreenshot, TheMenuStarEffectDrawsItsParticlesAboveTheEmitter) {
     const int frames = 60;
-    const Shot shot = Screenshot(data, "menu", "--device desktop --scene Menu --frames " + std::to_string(frames));
+    const Shot shot =
+        Screenshot(data, "menu", "--device desktop --scene Menu --frames " + std::to_string(frames));
     ASSERT_EQ(shot.run.exitCode, 0) << shot.run.output;
     const Picture& p = shot.picture;
     pf::Screen::SetSize(p.width, p.height);
@@ -133,13 +136,15 @@ TEST_F(SettingsScreenshot, TheMenuStarEffectDrawsItsParticlesAboveTheEmitter) {
     ASSERT_TRUE(camera && stars);
     // Particles rise from the emitter for about a metre before they fade.
     const pf::Vector3 from = camera->WorldToScreenPoint(stars->GetTransform().Position());
-    const pf::Vector3 to = camera->WorldToScreenPoint(stars->GetTransform().Position() + pf::Vector3{0.f, 1.2f, 0.f});
+    const pf::Vector3 to =
+        camera->WorldToScreenPoint(stars->GetTransform().Position() + pf::Vector3{0.f, 1.2f, 0.f});
     pf::Screen::Reset();
     const int x = static_cast<int>(from.x);
     const int reach = static_cast<int>(std::abs(to.y - from.y)) + 10;
     // The star colour (#FFF59D) over the blue sky: red and green high, well above blue.
-    const int yellow = p.Count(x - reach, static_cast<int>(from.y) - 10, x + reach, static_cast<int>(to.y) + 10,
-                               [](Rgb c) { return c[0] > 200 && c[1] > 200 && c[2] < c[0] - 15; });
+    const int yellow =
+        p.Count(x - reach, static_cast<int>(from.y) - 10, x + reach, static_cast<int>(to.y) + 10,
+                [](Rgb c) { return c[0] > 200 && c[1] > 200 && c[2] < c[0] - 15; });
     EXPECT_GT(yellow, 20) << "no star particles above the emitter at " << x << "," << from.y;
 }
 

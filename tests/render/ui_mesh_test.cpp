@@ -12,8 +12,8 @@
 
 #include "platform/core/object.h"
 #include "platform/services/web.h"
-#include "platform/ui/ui_widgets.h"
 #include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_widgets.h"
 #include "render/ui_mesh.h"
 #include "support/game_types_once.h"
 #include "support/scenario.h"
@@ -104,7 +104,8 @@ TEST_F(UiMeshTest, WithoutThePictureSizeBothAreStretched) {
 TEST_F(UiMeshTest, ARawImageShowsItsDownloadedPicture) {
     pondhop::test::RegisterGameTypesOnce();
     content.WriteProject({"Init"});
-    content.WriteScene("Init", R"([{"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+    content.WriteScene("Init",
+                       R"([{"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
       "children": [{"name": "Icon", "components": [{"type": "RectTransform", "settings": {"sizeDelta": [64, 64]}},
                                                    {"type": "RawImage"}]}]}])");
     pondhop::test::Scenario s(content.Dir());

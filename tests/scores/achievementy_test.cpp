@@ -50,13 +50,17 @@ protected:
     // Init holds the manager with `achievementy` (a JSON array) and `navic`
     // extra settings (each followed by ","), a pop-up template, a canvas
     // and a sound player; "Level" holds `level` objects.
-    void Spust(const std::string& achievementy, const std::string& navic = "", const std::string& level = "[]") {
+    void Spust(const std::string& achievementy, const std::string& navic = "",
+               const std::string& level = "[]") {
         content.WriteProject({"Init", "Level"});
-        content.Write("assets/audio/click.wav", Soubor(std::string(PONDHOP_CONTENT_DIR) + "/assets/audio/click.wav"));
-        content.WriteScene("Init", R"([
+        content.Write("assets/audio/click.wav",
+                      Soubor(std::string(PONDHOP_CONTENT_DIR) + "/assets/audio/click.wav"));
+        content.WriteScene("Init",
+                           R"([
           {"name": "Sluzby", "components": [{"type": "AudioSource"}, {"type": "AchievementyManager", "settings": {)" +
-                                       navic + R"(
-             "achievement": )" + achievementy + R"(, "audioSource": "@zvuk#AudioSource",
+                               navic + R"(
+             "achievement": )" +
+                               achievementy + R"(, "audioSource": "@zvuk#AudioSource",
              "zvukObecnyAchievmentu": "asset:assets/audio/click.wav",
              "canvasAchievementu": "@platno", "instancovaneGUI": "template:Popup"}}], "id": "zvuk"},
           {"id": "platno", "name": "Platno"}])",

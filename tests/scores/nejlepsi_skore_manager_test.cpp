@@ -12,10 +12,10 @@
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui_widgets.h"
 #include "scores/nejlepsi_skore_manager.h"
-#include "ui/gui_lokalizace_manager.h"
-#include "ui/gui_zvetsuj_hodnotu.h"
 #include "support/game_types_once.h"
 #include "support/scenario.h"
+#include "ui/gui_lokalizace_manager.h"
+#include "ui/gui_zvetsuj_hodnotu.h"
 
 namespace {
 

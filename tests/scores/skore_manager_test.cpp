@@ -11,10 +11,10 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/prefs/prefs.h"
+#include "platform/services/analytics.h"
 #include "platform/services/store_service.h"
 #include "platform/services/xr.h"
 #include "platform/ui/ui_widgets.h"
-#include "platform/services/analytics.h"
 #include "scores/herni_sluzby_manager.h"
 #include "scores/herni_sluzby_tlacitko.h"
 #include "scores/oculus_manager.h"
@@ -79,7 +79,8 @@ protected:
         content.WriteProject({"Init", "Menu"});
         content.WriteScene("Init", R"([{"name": "Sluzby", "components": [
             {"type": "HerniSluzbyManager"}, {"type": "OculusManager"},
-            {"type": "SkoreManager", "settings": )" + skoreManager + R"(}]}])");
+            {"type": "SkoreManager", "settings": )" +
+                                       skoreManager + R"(}]}])");
         content.WriteScene("Menu", menu);
         pf::StoreService::Configure(obchod);
         scenario = std::make_unique<pondhop::test::Scenario>(content.Dir());
@@ -93,13 +94,14 @@ protected:
     std::vector<std::string> Tabule(const std::string& board) {
         std::vector<std::string> radky;
         bool hotovo = false;
-        pf::StoreService::GetLeaderboardEntries(board, 50, pf::LeaderboardFilter::All, pf::LeaderboardStart::Top,
-                                                [&](const pf::Status&, const std::vector<pf::LeaderboardEntry>& e) {
-                                                    for (const auto& z : e) {
-                                                        radky.push_back(z.user.name + " " + std::to_string(z.score));
-                                                    }
-                                                    hotovo = true;
-                                                });
+        pf::StoreService::GetLeaderboardEntries(
+            board, 50, pf::LeaderboardFilter::All, pf::LeaderboardStart::Top,
+            [&](const pf::Status&, const std::vector<pf::LeaderboardEntry>& e) {
+                for (const auto& z : e) {
+                    radky.push_back(z.user.name + " " + std::to_string(z.score));
+                }
+                hotovo = true;
+            });
         scenario->StepSeconds(1);
         EXPECT_TRUE(hotovo);
         return radky;
@@ -111,7 +113,8 @@ protected:
 };
 
 std::string JednaTabulka(const std::string& pole) {
-    return R"({"nejlepsiSkore": [{"popisTabulky": "Cas", "idOculus": "cas", "klicSkore": "k", )" + pole + "}]}";
+    return R"({"nejlepsiSkore": [{"popisTabulky": "Cas", "idOculus": "cas", "klicSkore": "k", )" + pole +
+           "}]}";
 }
 
 TEST_F(SkoreManagerTest, AStoredBestIsConvertedAndSentOnceFlagged) {
@@ -125,16 +128,47 @@ TEST_F(SkoreManagerTest, AStoredBestIsConvertedAndSentOnceFlagged) {
         std::vector<std::string> tabule;
         int odesliPotom;
     } pripady[] = {
-        {"two places truncate", R"("pocetDesetinnychMist": "Dve")", 0, 12.345f, 1,
-         "SM: Nove skore poslano: Cas: 1234", {"Player 1234"}, 0},
-        {"whole seconds in ms", R"("pocetDesetinnychMist": "CasIntAndroid")", 12, 0.f, 1,
-         "SM: Nove skore poslano: Cas: 12000", {"Player 12000"}, 0},
-        {"no stored best", R"("pocetDesetinnychMist": "Zadne")", 0, 0.f, 1, "SM: Zadna hodnota pro: Cas", {}, 1},
+        {"two places truncate",
+         R"("pocetDesetinnychMist": "Dve")",
+         0,
+         12.345f,
+         1,
+         "SM: Nove skore poslano: Cas: 1234",
+         {"Player 1234"},
+         0},
+        {"whole seconds in ms",
+         R"("pocetDesetinnychMist": "CasIntAndroid")",
+         12,
+         0.f,
+         1,
+         "SM: Nove skore poslano: Cas: 12000",
+         {"Player 12000"},
+         0},
+        {"no stored best",
+         R"("pocetDesetinnychMist": "Zadne")",
+         0,
+         0.f,
+         1,
+         "SM: Zadna hodnota pro: Cas",
+         {},
+         1},
         {"above the maximum", R"("maximalniSkore": 100)", 101, 0.f, 1, "SM: Zadna hodnota pro: Cas", {}, 1},
-        {"at the maximum", R"("maximalniSkore": 100)", 100, 0.f, 1, "SM: Nove skore poslano: Cas: 100",
-         {"Player 100"}, 0},
-        {"flag not set", R"("pocetDesetinnychMist": "Zadne")", 5, 0.f, 0,
-         "SM: Spoustec poslani nebyl aktivovan [0]", {}, 0},
+        {"at the maximum",
+         R"("maximalniSkore": 100)",
+         100,
+         0.f,
+         1,
+         "SM: Nove skore poslano: Cas: 100",
+         {"Player 100"},
+         0},
+        {"flag not set",
+         R"("pocetDesetinnychMist": "Zadne")",
+         5,
+         0.f,
+         0,
+         "SM: Spoustec poslani nebyl aktivovan [0]",
+         {},
+         0},
     };
     for (const auto& p : pripady) {
         SCOPED_TRACE(p.popis);
@@ -263,7 +297,8 @@ TEST_F(SkoreManagerTest, ASceneLoadStartsEveryTableUnsentAgain) {
 }
 
 TEST_F(SkoreManagerTest, DeletionRulesRunOnceOrAtEveryStart) {
-    const std::string nastaveni = R"({"nejlepsiSkore": [{"klicSkore": "a"}, {"klicSkore": "b"}, {"klicSkore": "c"}],
+    const std::string nastaveni =
+        R"({"nejlepsiSkore": [{"klicSkore": "a"}, {"klicSkore": "b"}, {"klicSkore": "c"}],
         "mazani": [{"klic": "jednou", "indexTabulky": [0]},
                    {"klic": "vzdy", "smazVzdy": {"aktivni": true}, "indexTabulky": [1]},
                    {"klic": "poslane", "smazVzdy": {"aktivni": true, "jenomPoslane": true}, "indexTabulky": [2]}]})";
@@ -342,7 +377,8 @@ TEST_F(SkoreManagerTest, ALoadErrorLeavesTheListLoadedAndEmpty) {
     selhani.failRequests = true;
     pf::StoreService::Configure(selhani);
     pf::LogCapture log;
-    OculusManager::instance->SeznamHracuNacti(0, 10, pf::LeaderboardFilter::All, pf::LeaderboardStart::Top, true);
+    OculusManager::instance->SeznamHracuNacti(0, 10, pf::LeaderboardFilter::All, pf::LeaderboardStart::Top,
+                                              true);
     EXPECT_FALSE(Sm().TestNacteni(0, false)) << "loading";
     EXPECT_TRUE(log.Contains("SM: Cas tabulka se jeste nacita"));
     scenario->Step(3);
@@ -394,7 +430,8 @@ TEST_F(SkoreManagerTest, DeepLinkEntriesShowWhatTheLaunchAsksFor) {
         bool kral;
         bool interaktivni;
         size_t kliknuti;
-    } pripady[] = {{"", false, true, 1}, {"king_of_the_hill", true, false, 0}, {"king_of_the_hill_2", false, true, 1}};
+    } pripady[] = {
+        {"", false, true, 1}, {"king_of_the_hill", true, false, 0}, {"king_of_the_hill_2", false, true, 1}};
     for (const auto& p : pripady) {
         SCOPED_TRACE(p.deepLink);
         SetUp();

@@ -68,7 +68,9 @@ TEST_F(AnalyticsTest, TheEventButtonNamesItsItemByKind) {
         const char* objekt;
         const char* udalost;
         const char* polozka;
-    } pripady[] = {{"/Hrat", "OnClickTlacitko", "Hrat"}, {"/Pokusy", "Menu", "12"}, {"/Vlastni", "OnClickTlacitko", "Obchod"}};
+    } pripady[] = {{"/Hrat", "OnClickTlacitko", "Hrat"},
+                   {"/Pokusy", "Menu", "12"},
+                   {"/Vlastni", "OnClickTlacitko", "Obchod"}};
     for (const auto& p : pripady) {
         SCOPED_TRACE(p.objekt);
         pf::Analytics::ClearEvents();

@@ -45,23 +45,25 @@ TEST(MenuSluzby, AMenuRunPromotesGamesAndSubmitsAndShowsALeaderboard) {
     for (int i = 0; i < 3; ++i) {
         const std::string obr = "/obr/" + std::to_string(i) + ".png";
         server.Route(obr, {200, TinyPng(), 0});
-        feed += server.Url(obr) + ";Hra " + std::to_string(i) + ";Popis;https://store.example/hra" + std::to_string(i) +
-                ";;;VR\r\n";
+        feed += server.Url(obr) + ";Hra " + std::to_string(i) + ";Popis;https://store.example/hra" +
+                std::to_string(i) + ";;;VR\r\n";
     }
     feed += server.Url("/obr/zly.png") + ";Zla;Popis;javascript:alert(1);;;VR\n";
     feed += server.Url("/obr/http.png") + ";Http;Popis;http://store.example/http;;;VR\n";
     server.Route("/selfpromo/selfpromo.txt", {200, feed, 0});
 
     pondhop::test::TempContent obsah;
-    std::filesystem::copy(PONDHOP_CONTENT_DIR, obsah.Dir(),
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy(
+        PONDHOP_CONTENT_DIR, obsah.Dir(),
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     const std::filesystem::path menu = std::filesystem::path(obsah.Dir()) / "scenes/Menu.json";
     std::string scena = Precti(menu);
     const size_t objekty = scena.find("\"objects\": [");
     ASSERT_NE(objekty, std::string::npos);
     scena.insert(objekty + 12, R"(
     {"id": "sp", "name": "SelfPromo Test", "components": [
-       {"type": "SelfPromoManager", "settings": {"dataUrl": ")" + server.Url("/selfpromo/selfpromo.txt") + R"(",
+       {"type": "SelfPromoManager", "settings": {"dataUrl": ")" +
+                                   server.Url("/selfpromo/selfpromo.txt") + R"(",
           "selfPromoIkonkaPrefab": "template:IkonkaTest", "ikonkyParent": "@ikonkyTest"}},
        {"type": "Timeline", "settings": {"duration": 2, "playOnAwake": true, "clock": "real",
           "events": [{"time": 1, "actions": [{"target": "@sp#SelfPromoManager", "method": "Proved"}]}]}}]},
@@ -78,7 +80,8 @@ TEST(MenuSluzby, AMenuRunPromotesGamesAndSubmitsAndShowsALeaderboard) {
     const std::string data = " --data-dir " + obsah.Dir() + "/data";
     ASSERT_EQ(RunPondhop("prefs set pocetSplnenychLevelu 2 --type int --secure" + data).exitCode, 0);
     ASSERT_EQ(RunPondhop("prefs set pocetSplnenychLevelu_odesli 1 --type int" + data).exitCode, 0);
-    const pondhop::test::RunResult beh = RunPondhop("--headless --frames 3000 --content " + obsah.Dir() + data);
+    const pondhop::test::RunResult beh =
+        RunPondhop("--headless --frames 3000 --content " + obsah.Dir() + data);
     ASSERT_EQ(beh.exitCode, 0) << beh.output.substr(0, 2000);
 
     EXPECT_EQ(server.Count("/selfpromo/selfpromo.txt"), 1);

@@ -59,8 +59,9 @@ protected:
     void Spust(const std::string& objekty) {
         scenario.reset();
         content.WriteProject({"Init"});
-        content.WriteScene("Init", R"([{"name": "Analytika", "components": [{"type": "AnalyticsManager"}]}, )" +
-                                       objekty + "]");
+        content.WriteScene(
+            "Init",
+            R"([{"name": "Analytika", "components": [{"type": "AnalyticsManager"}]}, )" + objekty + "]");
         scenario = std::make_unique<pondhop::test::Scenario>(content.Dir());
         ASSERT_TRUE(scenario->Boot("Init"));
         scenario->Step(2);
@@ -94,7 +95,8 @@ TEST_F(OdkazyTest, AWebButtonUsedOnceStaysHiddenAndIsNeverShownInVr) {
 }
 
 TEST_F(OdkazyTest, AWebButtonOpensOnlyWebAddresses) {
-    Spust(R"({"name": "Zly", "components": [{"type": "GUIOtevriWeb", "settings": {"webAndroid": "file:///etc/passwd"}}]},
+    Spust(
+        R"({"name": "Zly", "components": [{"type": "GUIOtevriWeb", "settings": {"webAndroid": "file:///etc/passwd"}}]},
              {"name": "Prazdny", "components": [{"type": "GUIOtevriWeb"}]})");
     pf::LogCapture log;
     Objekt("Zly")->GetComponent<GUIOtevriWeb>()->Proved();
@@ -114,7 +116,8 @@ TEST_F(OdkazyTest, TheHeadsetStoreButtonUsesTheCurrentHeadsetsAction) {
         const char* log;
         const char* stitek;
     } pripady[] = {
-        {VR_System::VR::OculusQuest, true, "StoreService: would open the store page of app 987", "Oculus Quest"},
+        {VR_System::VR::OculusQuest, true, "StoreService: would open the store page of app 987",
+         "Oculus Quest"},
         {VR_System::VR::OculusGo, true, "Debug store Go", "Oculus GO"},
         {VR_System::VR::OculusRift, false, nullptr, nullptr},
         {VR_System::VR::Vypnuto, false, nullptr, nullptr},
@@ -142,7 +145,8 @@ TEST_F(OdkazyTest, TheHeadsetStoreButtonUsesTheCurrentHeadsetsAction) {
 
 TEST_F(OdkazyTest, ShareAndRecordingControlsNeverBecomeUsable) {
     pf::Prefs().SetInt("everyplay", 0);
-    Spust(R"({"id": "sdilej", "name": "Sdilej", "components": [{"type": "Button"}, {"type": "EveryplaySdilej", "settings": {"kdyzVypnuto": "Deaktivuj"}}]},
+    Spust(
+        R"({"id": "sdilej", "name": "Sdilej", "components": [{"type": "Button"}, {"type": "EveryplaySdilej", "settings": {"kdyzVypnuto": "Deaktivuj"}}]},
              {"name": "Nahravani", "components": [{"type": "EveryplayToggle", "settings": {
                 "everyplaySdilej": "@sdilej#EveryplaySdilej", "nepodporovane": {"chovani": "NicNedelej", "schovejPomocne": ["@pomoc"]}}}]},
              {"id": "pomoc", "name": "Pomoc"},

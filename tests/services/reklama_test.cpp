@@ -47,8 +47,10 @@ protected:
     void Spust(const std::string& reklamy, const std::string& rewardy, const std::string& navic = "") {
         content.WriteProject({"Init"});
         content.WriteScene("Init", R"([
-          {"name": "Sluzby", "components": [{"type": "ReklamaManager", "settings": )" + reklamy + R"(},
-             {"type": "ReklamaRewardManager", "settings": )" + rewardy + R"(}, {"type": "AdsSdk_moje"},
+          {"name": "Sluzby", "components": [{"type": "ReklamaManager", "settings": )" +
+                                       reklamy + R"(},
+             {"type": "ReklamaRewardManager", "settings": )" +
+                                       rewardy + R"(}, {"type": "AdsSdk_moje"},
              {"type": "DialogManager"}, {"type": "AnalyticsManager"}]},
           {"id": "odmena", "name": "Odmena", "components": [{"type": "AnalyticsTlacitko"}]},
           {"id": "skryt", "name": "Skryt"},
@@ -87,7 +89,9 @@ TEST_F(ReklamaTest, EveryStartTurnsBothAdvertKindsOff) {
 TEST_F(ReklamaTest, NetworkListsFollowThePlatform) {
     VR_System::vr = VR_System::VR::OculusGo;
     pf::LogCapture log;
-    Spust(R"({"reklama": ["AdsSdk", "AppLovin", "AdsSdk"], "reklamaVR": ["AppLovin", "Chartboost", "AdsSdk"]})", "{}");
+    Spust(
+        R"({"reklama": ["AdsSdk", "AppLovin", "AdsSdk"], "reklamaVR": ["AppLovin", "Chartboost", "AdsSdk"]})",
+        "{}");
     ASSERT_EQ(Rm().reklamaPouzita.size(), 1u) << "one network in VR";
     EXPECT_EQ(Rm().reklamaPouzita[0].typReklamy, ReklamaManager::ReklamaTyp::AppLovin);
     EXPECT_EQ(log.Count("Pro VR se muze pouzit pouze jedna reklama"), 1);
@@ -99,7 +103,8 @@ TEST_F(ReklamaTest, NetworkListsFollowThePlatform) {
     ASSERT_EQ(Rm().reklamaPouzita.size(), 3u);
     EXPECT_EQ(Rm().reklamaPouzita[0].dostupnostReklamy, ReklamaManager::DostupnostReklamy::Nedostupna);
     log.Clear();
-    Rm().NastavDostupnostReklamy(ReklamaManager::ReklamaTyp::AdsSdk, ReklamaManager::DostupnostReklamy::Dostupna);
+    Rm().NastavDostupnostReklamy(ReklamaManager::ReklamaTyp::AdsSdk,
+                                 ReklamaManager::DostupnostReklamy::Dostupna);
     EXPECT_EQ(Rm().reklamaPouzita[0].dostupnostReklamy, ReklamaManager::DostupnostReklamy::Dostupna);
     EXPECT_EQ(Rm().reklamaPouzita[1].dostupnostReklamy, ReklamaManager::DostupnostReklamy::Nedostupna);
     EXPECT_EQ(Rm().reklamaPouzita[2].dostupnostReklamy, ReklamaManager::DostupnostReklamy::Dostupna);

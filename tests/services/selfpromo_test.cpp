@@ -66,13 +66,16 @@ protected:
         pf::SetDevice(zarizeni);
         content.WriteProject({"Init", "Menu"});
         content.WriteScene("Init", "[]");
-        content.WriteScene("Menu", R"([
+        content.WriteScene("Menu",
+                           R"([
           {"id": "pm", "name": "Panely", "components": [{"type": "PanelManager", "settings": {
              "prvniPanel": "@menu", "panely": [{"panel": "@menu"}, {"panel": "@seznam"}, {"panel": "@kampan"}]}}]},
           {"name": "SelfPromo", "components": [{"type": "AnalyticsManager"}, {"type": "SelfPromoManager", "settings": {)" +
-                                       navic + R"(
-             "dataUrl": ")" + server.Url("/selfpromo/selfpromo.txt") + R"(",
-             "dataUrlKampan": ")" + server.Url("/selfpromo/kampan/kampan.txt") + R"(",
+                               navic + R"(
+             "dataUrl": ")" + server.Url("/selfpromo/selfpromo.txt") +
+                               R"(",
+             "dataUrlKampan": ")" +
+                               server.Url("/selfpromo/kampan/kampan.txt") + R"(",
              "panelManager": "@pm#PanelManager", "panelSelfpromo": "@seznam", "panelKampan": "@kampan",
              "selfPromoIkonkaPrefab": "template:Ikonka", "ikonkyParent": "@ikonky", "textLoading": "@nacitani#Text",
              "kampanObrazek": "@obrazek#RawImage", "schovejPriZobrazeni": ["@logo"]}}]},
@@ -142,7 +145,9 @@ pf::GameObject* Koren(const std::string& jmeno) {
     return nullptr;
 }
 
-std::string Obr(int i) { return "/obr/" + std::to_string(i) + ".png"; }
+std::string Obr(int i) {
+    return "/obr/" + std::to_string(i) + ".png";
+}
 
 // A games-feed line whose picture is served at Obr(i).
 std::string Radek(const LoopbackServer& server, int i, const std::string& nazev, const std::string& obchod,
@@ -154,7 +159,8 @@ TEST_F(SelfPromoTest, IconsFollowTheFeedOrderWhateverOrderThePicturesArriveIn) {
     LoopbackServer server;
     std::string feed;
     for (int i = 0; i < 4; ++i) {
-        feed += Radek(server, i, "Hra" + std::to_string(i), "https://store.example/hra" + std::to_string(i)) + "\r\n";
+        feed += Radek(server, i, "Hra" + std::to_string(i), "https://store.example/hra" + std::to_string(i)) +
+                "\r\n";
         server.Route(Obr(i), {200, TinyPng(), i == 2 ? 0 : 400});  // line 2's picture comes first
     }
     feed += "\n;short\n";  // an empty and a short line block nothing
@@ -164,17 +170,21 @@ TEST_F(SelfPromoTest, IconsFollowTheFeedOrderWhateverOrderThePicturesArriveIn) {
     Spm().Proved();
     EXPECT_EQ(pf::Find("/Selfpromo Panel/Nacitani")->GetComponent<pf::Text>()->text, "LOADING");
     EXPECT_FALSE(Koren("Menu Panel")->GetTransform().Find("Logo")->GetGameObject().ActiveSelf());
-    Cekej([] { return Spm().jakouIkonkuVyrabim == SelfPromoManager::pocetPolozek && SelfPromoManager::dataNactena; });
+    Cekej([] {
+        return Spm().jakouIkonkuVyrabim == SelfPromoManager::pocetPolozek && SelfPromoManager::dataNactena;
+    });
     EXPECT_TRUE(log.Contains("SelfPromo: Nacteno"));
     EXPECT_EQ(Spm().jakouIkonkuVyrabim, 7) << "4 games, an empty, a short and an empty last line";
     const std::vector<std::string> nacitam = Radky(log, "SelfPromo: Nacitam ");
     ASSERT_EQ(nacitam.size(), 4u);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(nacitam[static_cast<size_t>(i)], "SelfPromo: Nacitam https://store.example/hra" + std::to_string(i));
+        EXPECT_EQ(nacitam[static_cast<size_t>(i)],
+                  "SelfPromo: Nacitam https://store.example/hra" + std::to_string(i));
     }
     const std::vector<std::string> ikonky = Ikonky();
     ASSERT_EQ(ikonky.size(), 4u);
-    EXPECT_EQ(ikonky[0], "<size=30>Hra0</size>\n<size=20>About Hra0</size>") << "English: title and description";
+    EXPECT_EQ(ikonky[0], "<size=30>Hra0</size>\n<size=20>About Hra0</size>")
+        << "English: title and description";
     EXPECT_EQ(ikonky[3], "<size=30>Hra3</size>\n<size=20>About Hra3</size>");
     EXPECT_EQ(server.Count("/selfpromo/selfpromo.txt"), 1);
     for (int i = 0; i < 4; ++i) {
@@ -195,11 +205,13 @@ TEST_F(SelfPromoTest, IconsFollowTheFeedOrderWhateverOrderThePicturesArriveIn) {
 
 TEST_F(SelfPromoTest, HostileAndBrokenLinesAreSkippedWithoutFetchingTheirPictures) {
     LoopbackServer server;
-    const std::vector<std::pair<std::string, bool>> obchody = {
-        {"javascript:alert(1)", false},          {"file:///etc/passwd", false},
-        {"intent://scan/#Intent;scheme=zxing", false}, {"http://store.example/plain", false},
-        {"https://user:pw@store.example/x", false}, {"https:///nohost", false},
-        {"https://store.example/ok", true}};
+    const std::vector<std::pair<std::string, bool>> obchody = {{"javascript:alert(1)", false},
+                                                               {"file:///etc/passwd", false},
+                                                               {"intent://scan/#Intent;scheme=zxing", false},
+                                                               {"http://store.example/plain", false},
+                                                               {"https://user:pw@store.example/x", false},
+                                                               {"https:///nohost", false},
+                                                               {"https://store.example/ok", true}};
     std::string feed;
     int i = 0;
     for (const auto& [obchod, dobre] : obchody) {
@@ -221,7 +233,9 @@ TEST_F(SelfPromoTest, HostileAndBrokenLinesAreSkippedWithoutFetchingTheirPicture
     Spust(server);
     pf::LogCapture log;
     Spm().Proved();
-    Cekej([] { return SelfPromoManager::dataNactena && Spm().jakouIkonkuVyrabim == SelfPromoManager::pocetPolozek; });
+    Cekej([] {
+        return SelfPromoManager::dataNactena && Spm().jakouIkonkuVyrabim == SelfPromoManager::pocetPolozek;
+    });
     EXPECT_EQ(Radky(log, "SelfPromo: Nacitam "),
               (std::vector<std::string>{"SelfPromo: Nacitam https://store.example/ok",
                                         "SelfPromo: Nacitam https://store.example/zly"}));
@@ -231,8 +245,9 @@ TEST_F(SelfPromoTest, HostileAndBrokenLinesAreSkippedWithoutFetchingTheirPicture
     }
     EXPECT_EQ(server.Count(Obr(11)), 0) << "this game is never listed";
     ASSERT_EQ(Ikonky().size(), 2u);
-    EXPECT_EQ(Ikonky()[1], "<size=30>\u2039color=red\u203AZly\u2039/color\u203A</size>\n"
-                           "<size=20>About \u2039color=red\u203AZly\u2039/color\u203A</size>");
+    EXPECT_EQ(Ikonky()[1],
+              "<size=30>\u2039color=red\u203AZly\u2039/color\u203A</size>\n"
+              "<size=20>About \u2039color=red\u203AZly\u2039/color\u203A</size>");
 
     // The click reports the parsed title and opens only the checked address.
     pf::WebSettings web = pf::Web::Settings();
@@ -241,7 +256,8 @@ TEST_F(SelfPromoTest, HostileAndBrokenLinesAreSkippedWithoutFetchingTheirPicture
     const pf::Transform& parent = pf::Find("/Selfpromo Panel/Ikonky")->GetTransform();
     parent.Child(1)->GetGameObject().GetComponent<SelfPromoIkonka>()->OtevriWeb();
     EXPECT_TRUE(log.Contains("SelfPromo: Oteviram https://store.example/zly"));
-    EXPECT_EQ(pf::Analytics::Events().back().values.at("Kliknuto"), pf::AnalyticsValue("<color=red>Zly</color>"));
+    EXPECT_EQ(pf::Analytics::Events().back().values.at("Kliknuto"),
+              pf::AnalyticsValue("<color=red>Zly</color>"));
 }
 
 TEST_F(SelfPromoTest, PlatformTagsAndTheLanguageShapeTheIcons) {
@@ -252,16 +268,31 @@ TEST_F(SelfPromoTest, PlatformTagsAndTheLanguageShapeTheIcons) {
         pf::SystemLanguage jazyk;
         std::vector<std::string> ikonky;
     } pripady[] = {
-        {"phone in English", "phone", false, pf::SystemLanguage::English,
-         {"<size=30>Obe</size>\n<size=20>About Obe</size>", "<size=30>Zadny</size>\n<size=20>About Zadny</size>",
+        {"phone in English",
+         "phone",
+         false,
+         pf::SystemLanguage::English,
+         {"<size=30>Obe</size>\n<size=20>About Obe</size>",
+          "<size=30>Zadny</size>\n<size=20>About Zadny</size>",
           "<size=30>JenVR</size>\n<size=20>About JenVR</size>"}},
-        {"phone in Czech: titles only", "phone", false, pf::SystemLanguage::Czech,
+        {"phone in Czech: titles only",
+         "phone",
+         false,
+         pf::SystemLanguage::Czech,
          {"<size=30>Obe</size>\n", "<size=30>Zadny</size>\n", "<size=30>JenVR</size>\n"}},
-        {"a language the game does not offer reads English", "phone", false, pf::SystemLanguage::German,
-         {"<size=30>Obe</size>\n<size=20>About Obe</size>", "<size=30>Zadny</size>\n<size=20>About Zadny</size>",
+        {"a language the game does not offer reads English",
+         "phone",
+         false,
+         pf::SystemLanguage::German,
+         {"<size=30>Obe</size>\n<size=20>About Obe</size>",
+          "<size=30>Zadny</size>\n<size=20>About Zadny</size>",
           "<size=30>JenVR</size>\n<size=20>About JenVR</size>"}},
         {"TV", "tv", false, pf::SystemLanguage::Czech, {"<size=30>Obe</size>\n"}},
-        {"VR", "phone", true, pf::SystemLanguage::Czech, {"<size=30>Obe</size>\n", "<size=30>JenVR</size>\n"}},
+        {"VR",
+         "phone",
+         true,
+         pf::SystemLanguage::Czech,
+         {"<size=30>Obe</size>\n", "<size=30>JenVR</size>\n"}},
     };
     for (const auto& p : pripady) {
         SCOPED_TRACE(p.popis);
@@ -285,7 +316,12 @@ TEST_F(SelfPromoTest, PlatformTagsAndTheLanguageShapeTheIcons) {
         EXPECT_EQ(Ikonky(), p.ikonky);
         const pf::Transform& parent = pf::Find("/Selfpromo Panel/Ikonky")->GetTransform();
         if (parent.ChildCount() > 0) {
-            EXPECT_TRUE(pf::Find("/Selfpromo Panel/Ikonky")->GetTransform().Child(0)->Find("VR")->GetGameObject().ActiveSelf())
+            EXPECT_TRUE(pf::Find("/Selfpromo Panel/Ikonky")
+                            ->GetTransform()
+                            .Child(0)
+                            ->Find("VR")
+                            ->GetGameObject()
+                            .ActiveSelf())
                 << "the VR badge";
         }
         TearDown();
@@ -298,10 +334,11 @@ TEST_F(SelfPromoTest, AFailedFeedShowsTheServerTextAndAPressRetries) {
     Spust(server);
     Spm().Proved();
     Spm().Proved();  // no second download while one runs
-    Cekej([&server] { return server.Count("/selfpromo/selfpromo.txt") >= 1 && !SelfPromoManager::nacitamData; });
+    Cekej([&server] {
+        return server.Count("/selfpromo/selfpromo.txt") >= 1 && !SelfPromoManager::nacitamData;
+    });
     EXPECT_EQ(server.Count("/selfpromo/selfpromo.txt"), 1);
-    EXPECT_EQ(pf::Find("/Selfpromo Panel/Nacitani")->GetComponent<pf::Text>()->text,
-              "SERVER IS UNAVAILABLE");
+    EXPECT_EQ(pf::Find("/Selfpromo Panel/Nacitani")->GetComponent<pf::Text>()->text, "SERVER IS UNAVAILABLE");
     server.Route("/selfpromo/selfpromo.txt", {200, Radek(server, 0, "Hra", "https://s.example/0"), 0});
     server.Route(Obr(0), {200, TinyPng(), 0});
     Spm().ProvedZpet();
@@ -319,7 +356,8 @@ TEST_F(SelfPromoTest, WithoutInternetTheListSaysSo) {
     Spust(server);
     Spm().Proved();
     scenario->Step(3);
-    EXPECT_EQ(pf::Find("/Selfpromo Panel/Nacitani")->GetComponent<pf::Text>()->text, "NO INTERNET CONNECTION");
+    EXPECT_EQ(pf::Find("/Selfpromo Panel/Nacitani")->GetComponent<pf::Text>()->text,
+              "NO INTERNET CONNECTION");
     EXPECT_TRUE(server.Requests().empty());
 }
 
@@ -328,7 +366,8 @@ TEST_F(SelfPromoTest, OnDesktopTheGamesPageOpensThroughAQuotedScript) {
         const char* web;
         const char* skript;  // nullptr = refused
     } pripady[] = {
-        {"https://games.example/?q=');alert(1)//", "window.open(\"https://games.example/?q=');alert(1)//\",'_blank');"},
+        {"https://games.example/?q=');alert(1)//",
+         "window.open(\"https://games.example/?q=');alert(1)//\",'_blank');"},
         {"javascript:alert(1)", nullptr},
     };
     for (const auto& p : pripady) {
@@ -340,7 +379,8 @@ TEST_F(SelfPromoTest, OnDesktopTheGamesPageOpensThroughAQuotedScript) {
         pf::LogCapture log;
         Spm().Proved();
         if (p.skript) {
-            EXPECT_TRUE(log.Contains(std::string("Web: browser script ignored (not a web build): ") + p.skript));
+            EXPECT_TRUE(
+                log.Contains(std::string("Web: browser script ignored (not a web build): ") + p.skript));
             EXPECT_TRUE(log.Contains("SelfPromo: Oteviram store Desktop"));
         } else {
             EXPECT_FALSE(log.Contains("browser script"));
@@ -394,7 +434,8 @@ TEST_F(KampanTest, TheCampaignShowsOnTheChosenVisitCountedAcrossRuns) {
     pf::Web::Configure(web);
     Spm().ProvedKampan();
     EXPECT_TRUE(log.Contains("SelfPromo Kampan: Oteviram https://play.example/a"));
-    EXPECT_EQ(pf::Analytics::Events().back().values.at("Kampan"), pf::AnalyticsValue("https://play.example/a"));
+    EXPECT_EQ(pf::Analytics::Events().back().values.at("Kampan"),
+              pf::AnalyticsValue("https://play.example/a"));
     EXPECT_EQ(pf::Prefs().GetInt("SelfpromoKampan_promo_1"), 1);
     scenario->Step(2);
     EXPECT_FALSE(Zobrazena());
@@ -448,8 +489,9 @@ TEST_F(KampanTest, BadIdsUnsafeAddressesAndThisGameAreSkipped) {
 TEST_F(KampanTest, AZeroSizePictureIsNotShown) {
     server = std::make_unique<LoopbackServer>();
     server->Route("/kampan.png", {200, "", 0});
-    server->Route("/selfpromo/kampan/kampan.txt",
-                  {200, "z;" + server->Url("/kampan.png") + ";https://play.example/z;https://apps.example/z;Jina", 0});
+    server->Route(
+        "/selfpromo/kampan/kampan.txt",
+        {200, "z;" + server->Url("/kampan.png") + ";https://play.example/z;https://apps.example/z;Jina", 0});
     Beh();
     Cekej([&] { return server->Count("/kampan.png") == 1; });
     scenario->Step(5);

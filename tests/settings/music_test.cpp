@@ -49,7 +49,8 @@ TEST_F(HudbaTest, FirstRunGivesTheMusicVolumeItsDefaultOnce) {
     pf::Prefs().SetFloat("hudbaHlasitost", 0.3f);
     NovyBeh();
     Spust(Hudba());
-    EXPECT_FLOAT_EQ(pf::Prefs().GetFloat("hudbaHlasitost"), 0.3f) << "a later start keeps the player's volume";
+    EXPECT_FLOAT_EQ(pf::Prefs().GetFloat("hudbaHlasitost"), 0.3f)
+        << "a later start keeps the player's volume";
 }
 
 TEST_F(HudbaTest, AtVolumeZeroNothingPlaysAndTheLastCollectionIsKept) {
@@ -128,8 +129,12 @@ TEST_F(HudbaTest, TheSameCollectionPlaysOnIntoTheNextSceneAndAnotherSwitches) {
                kolekce + R"("}}]})";
     };
     content.WriteScene("A", Hudba(spoustec("Jedna")));
-    content.WriteScene("B", R"([{"name": "Spoustec", "components": [{"type": "HudbaSpoustec", "settings": {"kolekce": "Jedna"}}]}])");
-    content.WriteScene("C", R"([{"name": "Spoustec", "components": [{"type": "HudbaSpoustec", "settings": {"kolekce": "Dve", "hlasitostNasobic": 0.5}}]}])");
+    content.WriteScene(
+        "B",
+        R"([{"name": "Spoustec", "components": [{"type": "HudbaSpoustec", "settings": {"kolekce": "Jedna"}}]}])");
+    content.WriteScene(
+        "C",
+        R"([{"name": "Spoustec", "components": [{"type": "HudbaSpoustec", "settings": {"kolekce": "Dve", "hlasitostNasobic": 0.5}}]}])");
     scenario = std::make_unique<Scenario>(content.Dir());
     ASSERT_TRUE(scenario->Boot("A"));
     scenario->Step(2);

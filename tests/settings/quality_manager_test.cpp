@@ -72,7 +72,8 @@ TEST_F(KvalitaManagerTest, ALevelSetsPresetAntiAliasingFogAndItsBasicGroup) {
     EXPECT_EQ(pf::Screen::QualityLevel(), 3);
     EXPECT_EQ(pf::Screen::AntiAliasing(), 2);
     EXPECT_TRUE(pf::RenderSettings::Current().fog) << "the scene's own fog comes back";
-    EXPECT_TRUE(log.Contains("KvalitaManager: Pouzivam zakladni efekty")) << "ES 3 does not take an ES 2 group";
+    EXPECT_TRUE(log.Contains("KvalitaManager: Pouzivam zakladni efekty"))
+        << "ES 3 does not take an ES 2 group";
     EXPECT_TRUE(Zapnuty("E0"));
     EXPECT_FALSE(Zapnuty("E1"));
 }

@@ -32,7 +32,8 @@ TEST(KvalitaDetekceTest, TheWalkStopsAtTheFirstRowTheDeviceFails) {
     EXPECT_EQ(KvalitaSystem::DetekujStupen(t, 2400, 8, 500, true), 2) << "memory always passes on the web";
     std::vector<G> preskoc = t;
     preskoc[2].nedetekuj = true;
-    EXPECT_EQ(KvalitaSystem::DetekujStupen(preskoc, 2400, 8, 4096, false), 1) << "a nedetekuj row is passed over";
+    EXPECT_EQ(KvalitaSystem::DetekujStupen(preskoc, 2400, 8, 4096, false), 1)
+        << "a nedetekuj row is passed over";
     EXPECT_EQ(KvalitaSystem::DetekujStupen({}, 2400, 8, 4096, false), 0);
 }
 
@@ -40,7 +41,8 @@ TEST(KvalitaDetekceTest, BoundsClampAsTheTableOfCases) {
     struct Pripad {
         int dosazeny, min, max, ocekavany;
     };
-    const Pripad pripady[] = {{4, 1, 3, 2}, {3, 1, 3, 3}, {0, 1, 3, 1}, {2, 1, 3, 2}, {5, 2, 2, 2}, {0, 2, 2, 2}};
+    const Pripad pripady[] = {{4, 1, 3, 2}, {3, 1, 3, 3}, {0, 1, 3, 1},
+                              {2, 1, 3, 2}, {5, 2, 2, 2}, {0, 2, 2, 2}};
     for (const Pripad& p : pripady) {
         EXPECT_EQ(KvalitaSystem::ClampDosazenyStupen(p.dosazeny, p.min, p.max), p.ocekavany)
             << p.dosazeny << " in " << p.min << "…" << p.max;
@@ -53,7 +55,8 @@ protected:
     // KvalitaSystem settings, each followed by ",".
     Scenario& System(const std::string& nastaveni = "") {
         return Spust(R"([{"name": "DialogManager", "components": [{"type": "DialogManager"}]},
-          {"name": "SYSTEM", "components": [{"type": "KvalitaSystem", "settings": {)" + nastaveni + R"(
+          {"name": "SYSTEM", "components": [{"type": "KvalitaSystem", "settings": {)" +
+                     nastaveni + R"(
             "defaultniGrafika": [
               {"pozadavkyCPU": "MHZ_1000", "pozadavkyCPUJadra": "_1", "pozadavkyRAM": "MB_900", "mobilniGrafika": 0},
               {"pozadavkyCPU": "MHZ_1400", "pozadavkyCPUJadra": "_2", "pozadavkyRAM": "MB_1400", "mobilniGrafika": 1},
@@ -200,7 +203,8 @@ TEST_F(KvalitaSystemTest, ManualAntiAliasingStoresTheDeviceDefaultOnceAndMapsSte
     struct Pripad {
         int ulozeny, vzorky;
     };
-    for (const Pripad p : {Pripad{-1, 0}, Pripad{0, 0}, Pripad{1, 2}, Pripad{2, 4}, Pripad{3, 8}, Pripad{9, 8}}) {
+    for (const Pripad p :
+         {Pripad{-1, 0}, Pripad{0, 0}, Pripad{1, 2}, Pripad{2, 4}, Pripad{3, 8}, Pripad{9, 8}}) {
         pf::Prefs().SetInt("grafika_manualniAA", p.ulozeny);
         System_().NastavManualniAA();
         EXPECT_EQ(pf::Screen::AntiAliasing(), p.vzorky) << p.ulozeny;

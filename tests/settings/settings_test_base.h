@@ -20,9 +20,9 @@
 #include "settings/hudba_spoustec.h"
 #include "settings/kvalita_manager.h"
 #include "settings/kvalita_system.h"
-#include "ui/gui_lokalizace_manager.h"
 #include "support/game_types_once.h"
 #include "support/scenario.h"
+#include "ui/gui_lokalizace_manager.h"
 #include "vr/vr_system.h"
 
 namespace pondhop::test {

@@ -11,12 +11,12 @@
 #include "core/zabka_holcicka.h"
 #include "frog/platform_smrt_v2.h"
 #include "levels/level_spousteni_ingame.h"
-#include "platform/render/animator.h"
-#include "settings/zvuk_event.h"
 #include "levels/nacti_scenu.h"
 #include "levels/nacti_scenu_init.h"
+#include "platform/render/animator.h"
 #include "platform/scene/scene.h"
 #include "platform/services/xr.h"
+#include "settings/zvuk_event.h"
 #include "settings_test_base.h"
 #include "support/run_pondhop.h"
 
@@ -46,9 +46,10 @@ TEST_F(ObsahTest, AFirstBootDetectsTheQualityAndTheMenuPlaysItsCollection) {
     ASSERT_TRUE(scenario->Boot());
     scenario->Step(4);
     EXPECT_EQ(pf::SceneManager::ActiveSceneName(), "Menu");
-    const char* const poradi[] = {"KvalitaSystem CPU: 1800", "KvalitaSystem CPU Jadra: 8", "KvalitaSystem RAM: 3072",
-                                  "KvalitaSystem: Nastavuji defaultni grafiku, stupen: 1", "KvalitaManager: Stupen [",
-                                  "HM: Spoustim novou hudbu"};
+    const char* const poradi[] = {
+        "KvalitaSystem CPU: 1800",  "KvalitaSystem CPU Jadra: 8",
+        "KvalitaSystem RAM: 3072",  "KvalitaSystem: Nastavuji defaultni grafiku, stupen: 1",
+        "KvalitaManager: Stupen [", "HM: Spoustim novou hudbu"};
     size_t od = 0;
     for (const char* radek : poradi) {
         bool nalezen = false;
@@ -86,7 +87,8 @@ TEST_F(ObsahTest, EveryShippedLevelWiresItsSoundsAndPlaysItsModeCollection) {
             EXPECT_TRUE(rodina->zvukKonec) << level;
         }
         for (const Moucha* moucha : pf::FindObjectsOfType<Moucha>()) {
-            EXPECT_TRUE(moucha->audioSource && moucha->audioSource->IsPlaying()) << level << ": " << moucha->Name();
+            EXPECT_TRUE(moucha->audioSource && moucha->audioSource->IsPlaying())
+                << level << ": " << moucha->Name();
         }
         pf::GameObject* zabka = pf::FindWithTag("Player");
         ASSERT_NE(zabka, nullptr) << level;
@@ -111,7 +113,8 @@ TEST_F(ObsahBehTest, ABootStoppedBeforeTheSuccessMarkLowersTheNextBoot) {
     ASSERT_EQ(prvni.exitCode, 0) << prvni.output;
     EXPECT_EQ(prvni.output.find("snizuji kvalitu"), std::string::npos) << prvni.output;
     const RunResult druhy = RunPondhop("--headless --frames 30" + DataDir());
-    EXPECT_NE(druhy.output.find("KvalitaSystem: Nastal nejaky problem, snizuji kvalitu na minimum"), std::string::npos)
+    EXPECT_NE(druhy.output.find("KvalitaSystem: Nastal nejaky problem, snizuji kvalitu na minimum"),
+              std::string::npos)
         << druhy.output;
     const RunResult stav = RunPondhop("prefs list" + DataDir());
     EXPECT_NE(stav.output.find("grafika\tint\t0"), std::string::npos) << stav.output;
@@ -124,9 +127,11 @@ TEST_F(ObsahBehTest, AScriptedClickOnTheMasterVolumeSliderStoresIt) {
     data.Write("klik.json", R"({"format": "pondhop-input/1", "events": [
         {"frame": 20, "click": "/Canvas/Hlavni menu Panel/Nastaveni"},
         {"frame": 30, "click": "/Canvas/Nastaveni Panel/Hlasitost"}]})");
-    const RunResult beh = RunPondhop("--headless --frames 40 --input " + data.Dir() + "/klik.json" + DataDir());
+    const RunResult beh =
+        RunPondhop("--headless --frames 40 --input " + data.Dir() + "/klik.json" + DataDir());
     ASSERT_EQ(beh.exitCode, 0) << beh.output;
-    EXPECT_NE(beh.output.find("GUISlider ukladam: globalniZvukHlasitost | "), std::string::npos) << beh.output;
+    EXPECT_NE(beh.output.find("GUISlider ukladam: globalniZvukHlasitost | "), std::string::npos)
+        << beh.output;
     EXPECT_EQ(beh.output.find("UI click"), std::string::npos) << beh.output;
     const RunResult stav = RunPondhop("prefs get globalniZvukHlasitost" + DataDir());
     EXPECT_EQ(stav.exitCode, 0) << stav.output;

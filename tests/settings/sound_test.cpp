@@ -17,7 +17,8 @@ namespace {
 class ZvukTest : public SettingsTest {};
 
 TEST_F(ZvukTest, ADelayedSoundCountsRealTimeWhilePaused) {
-    Scenario& s = Spust(R"([{"name": "Z", "components": [{"type": "AudioSource", "settings": {"playOnAwake": false}},
+    Scenario& s =
+        Spust(R"([{"name": "Z", "components": [{"type": "AudioSource", "settings": {"playOnAwake": false}},
       {"type": "Zvuk", "settings": {"zvuk": ["asset:assets/audio/a.wav"], "zpozdeni": 0.5}}]}])");
     auto& zdroj = Na<pf::AudioSource>("/Z");
     pf::Time::SetTimeScale(0.f);
@@ -59,7 +60,8 @@ TEST_F(ZvukTest, AutomaticRunsFollowTheirMoment) {
     s.StepSeconds(1.2);
     Na<Zvuk>("/Kazde").SetEnabled(false);
     Na<Zvuk>("/Kazde").SetEnabled(true);
-    EXPECT_EQ(Na<pf::AudioSource>("/Kazde").OneShotCount(), 1) << "the first one ended, the enabling played again";
+    EXPECT_EQ(Na<pf::AudioSource>("/Kazde").OneShotCount(), 1)
+        << "the first one ended, the enabling played again";
 }
 
 TEST_F(ZvukTest, NamedEventsPlayTheirEntryAndIgnoreUnknownNames) {
@@ -83,12 +85,12 @@ TEST(ZvukPodleRychlostiTest, PitchRisesAsTheObjectSlowsDown) {
         float rychlost, min, max, ocekavana;
     };
     const Pripad pripady[] = {
-        {1.0f, 0.1f, 1.0f, 0.f},   // at maxRychlost: pitch 1
-        {2.0f, 0.1f, 1.0f, 0.f},   // faster still
-        {0.1f, 0.1f, 1.0f, 1.f},   // at minRychlost: 1 + pitchModulace
-        {0.0f, 0.1f, 1.0f, 1.f},   // slower still
-        {0.55f, 0.1f, 1.0f, 0.5f}, // halfway
-        {0.3f, 0.5f, 0.5f, 0.f},   // equal thresholds: pitch 1
+        {1.0f, 0.1f, 1.0f, 0.f},    // at maxRychlost: pitch 1
+        {2.0f, 0.1f, 1.0f, 0.f},    // faster still
+        {0.1f, 0.1f, 1.0f, 1.f},    // at minRychlost: 1 + pitchModulace
+        {0.0f, 0.1f, 1.0f, 1.f},    // slower still
+        {0.55f, 0.1f, 1.0f, 0.5f},  // halfway
+        {0.3f, 0.5f, 0.5f, 0.f},    // equal thresholds: pitch 1
     };
     for (const Pripad& p : pripady) {
         EXPECT_NEAR(ZvukPodleRychlosti::Normalizuj(p.rychlost, p.min, p.max), p.ocekavana, 1e-6)
@@ -97,7 +99,8 @@ TEST(ZvukPodleRychlostiTest, PitchRisesAsTheObjectSlowsDown) {
 }
 
 TEST_F(ZvukTest, PitchFollowsTheDistanceMovedPerFrame) {
-    Scenario& s = Spust(R"([{"name": "Z", "components": [{"type": "AudioSource", "settings": {"playOnAwake": false}},
+    Scenario& s =
+        Spust(R"([{"name": "Z", "components": [{"type": "AudioSource", "settings": {"playOnAwake": false}},
       {"type": "ZvukPodleRychlosti", "settings": {"pitchModulace": 0.5, "minRychlost": 0, "maxRychlost": 0.2}}]}])");
     s.Step(2);
     EXPECT_FLOAT_EQ(Na<pf::AudioSource>("/Z").Pitch(), 1.5f) << "standing still";

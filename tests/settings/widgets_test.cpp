@@ -19,7 +19,8 @@ namespace {
 class WidgetyTest : public SettingsTest {
 protected:
     Scenario& Slider() {
-        return Spust(R"([{"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+        return Spust(
+            R"([{"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
           {"name": "Slider", "components": [{"type": "RectTransform"}, {"type": "Slider", "settings": {
             "onValueChanged": [{"target": "/Posluchac#AudioListenerNastaveni", "method": "Proved"}]}},
             {"type": "GUISliderNastaveni", "settings": {"klic": "globalniZvukHlasitost", "slider": "/Canvas/Slider#Slider",
@@ -61,7 +62,8 @@ TEST_F(WidgetyTest, MovingTheSliderStoresTheMasterVolumeWithItsLine) {
 }
 
 TEST_F(WidgetyTest, SynchronisedTogglesSettleAndOnlyRealChangesStore) {
-    Scenario& s = Spust(R"([{"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+    Scenario& s = Spust(
+        R"([{"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
       {"name": "A", "components": [{"type": "RectTransform"}, {"type": "Toggle", "settings": {
         "onValueChanged": [{"target": "/Canvas/A#GUIToggleNastaveni", "method": "Proved"}]}},
         {"type": "GUIToggleNastaveni", "settings": {"klic": "VRPlynulyPohyb", "toggle": "/Canvas/A#Toggle",
@@ -120,8 +122,9 @@ TEST_F(WidgetyTest, AWidgetLeftOnThePlaceholderKeyFailsTheLoad) {
     for (const std::string klic : {R"("klic": "klic",)", R"("klic": "",)", ""}) {
         content.WriteProject({"Init", "Test"});
         content.WriteScene("Init", "[]");
-        content.WriteScene("Test", R"([{"name": "T", "components": [{"type": "GUIToggleNastaveni", "settings": {)" + klic +
-                                       R"( "nastavDefault": false}}]}])");
+        content.WriteScene(
+            "Test", R"([{"name": "T", "components": [{"type": "GUIToggleNastaveni", "settings": {)" + klic +
+                        R"( "nastavDefault": false}}]}])");
         Scenario s(content.Dir());
         pf::LogCapture log;
         EXPECT_FALSE(s.Boot("Test")) << klic;

@@ -23,7 +23,8 @@ std::string UrovenObjekty(const UrovenNastaveni& u) {
         s += R"({"name": "VR", "components": [{"type": "VR_Nastaveni"}]},)";
     }
     s += R"({"id": "level", "name": "Level", "components": [
-      {"type": "Engine", "settings": {)" + u.engineNastaveni + R"(
+      {"type": "Engine", "settings": {)" +
+         u.engineNastaveni + R"(
          "stopky": {"progress": "@stopky#Image", "animator": "@stopky#Animator", "rozdilCasu": "@rozdil#Text"},
          "tutorial": {"ovladani": "@tutOvladani#TutorialManager", "mouchy": "@tutMouchy#TutorialManager",
                       "slowFall": "@tutSlowFall#TutorialManager", "doubleJump": "@tutDoubleJump#TutorialManager",
@@ -48,8 +49,10 @@ std::string UrovenObjekty(const UrovenNastaveni& u) {
       {"id": "pauza", "name": "Pauza Panel", "active": false},
       {"id": "umrel", "name": "Umrel Panel", "active": false},
       {"id": "dohrano", "name": "Dohrano Panel", "active": false}]},
-    {"id": "pm", "name": "Platform Manager", "components": [{"type": "PlatformManager", "settings": {)" + u.pmNastaveni + R"(
-       "nastaveni": {"aktivace": ")" + u.aktivace + R"("}, "skore": {"text": "@skore#Text"}}}]},
+    {"id": "pm", "name": "Platform Manager", "components": [{"type": "PlatformManager", "settings": {)" +
+         u.pmNastaveni + R"(
+       "nastaveni": {"aktivace": ")" +
+         u.aktivace + R"("}, "skore": {"text": "@skore#Text"}}}]},
     {"id": "zabka", "name": "Zabka", "tag": "Player", "components": [
        {"type": "CharacterController", "settings": {"radius": 0.3, "height": 1}}, {"type": "Animator"},
        {"type": "PlatformOvladani", "settings": {"komponenty": {"controller": "@zabka#CharacterController",
@@ -57,8 +60,8 @@ std::string UrovenObjekty(const UrovenNastaveni& u) {
     {"name": "Zem", "layer": "Ground", "transform": {"position": [0, -1, 0]},
      "components": [{"type": "BoxCollider", "settings": {"size": [200, 1, 40]}}]},
     {"name": "Cil", "transform": {"position": [10, 0, 0]}, "components": [
-       {"type": "EngineLevel", "settings": {"mod": ")" + u.mod + "\"" +
-         (u.levelNastaveni.empty() ? "" : ", " + u.levelNastaveni) + R"(}},
+       {"type": "EngineLevel", "settings": {"mod": ")" +
+         u.mod + "\"" + (u.levelNastaveni.empty() ? "" : ", " + u.levelNastaveni) + R"(}},
        {"type": "BoxCollider", "settings": {"isTrigger": true, "size": [1, 2, 2]}}]},
     {"name": "Rodina", "components": [{"type": "ZabkaHolcicka", "settings": {"bublina": {"animator": "@bublina#Animator"}}}],
      "children": [{"id": "bublina", "name": "Bublina", "components": [{"type": "Animator", "settings": {"speed": 0}}]}]},
@@ -66,7 +69,8 @@ std::string UrovenObjekty(const UrovenNastaveni& u) {
     if (u.hudba) {
         s += R"({"name": "Hudba", "components": [{"type": "HudbaSpoustec"}]},)";
     }
-    for (const char* id : {"tutOvladani", "tutMouchy", "tutSlowFall", "tutDoubleJump", "tutAuticko", "tutVor"}) {
+    for (const char* id :
+         {"tutOvladani", "tutMouchy", "tutSlowFall", "tutDoubleJump", "tutAuticko", "tutVor"}) {
         s += Tutorial(id);
     }
     for (const char* mod : {"Platform", "Auticko", "Bludiste", "Run", "Vor"}) {

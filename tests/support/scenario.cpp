@@ -44,13 +44,17 @@ void TempContent::Write(const std::string& relativePath, const std::string& text
 void TempContent::WriteProject(const std::vector<std::string>& scenes, const std::string& extraFields) const {
     std::string list;
     for (const auto& s : scenes) {
-        list += std::string(list.empty() ? "" : ", ") + "{\"name\": \"" + s + "\", \"file\": \"scenes/" + s + ".json\"}";
+        list += std::string(list.empty() ? "" : ", ") + "{\"name\": \"" + s + "\", \"file\": \"scenes/" + s +
+                ".json\"}";
     }
-    Write("project.json", "{\"format\": \"pondhop-project/1\", \"application\": {\"name\": \"pondhop\"}, \"scenes\": [" + list +
-                              "], \"tags\": [\"Player\", \"Nepritel\", \"MainCamera\", \"VRKamera\", \"ARPosun\", \"ARKitPlane\"],"
-                              " \"layers\": [\"Default\", \"TransparentFX\", \"Ignore Raycast\", \"\", \"Water\", "
-                              "\"UI\", \"\", \"\", \"Ground\"]" +
-                              (extraFields.empty() ? "" : ", " + extraFields) + "}");
+    Write("project.json",
+          "{\"format\": \"pondhop-project/1\", \"application\": {\"name\": \"pondhop\"}, \"scenes\": [" +
+              list +
+              "], \"tags\": [\"Player\", \"Nepritel\", \"MainCamera\", \"VRKamera\", \"ARPosun\", "
+              "\"ARKitPlane\"],"
+              " \"layers\": [\"Default\", \"TransparentFX\", \"Ignore Raycast\", \"\", \"Water\", "
+              "\"UI\", \"\", \"\", \"Ground\"]" +
+              (extraFields.empty() ? "" : ", " + extraFields) + "}");
 }
 
 void TempContent::WriteScene(const std::string& name, const std::string& objectsJson,
@@ -73,7 +77,9 @@ Scenario::Scenario(const std::string& contentDir, uint32_t seed) {
 
 Scenario::~Scenario() = default;
 
-pf::Status Scenario::Boot(const std::string& scene) { return runtime->Boot(scene); }
+pf::Status Scenario::Boot(const std::string& scene) {
+    return runtime->Boot(scene);
+}
 
 void Scenario::Step(int frames, float dt) {
     for (int i = 0; i < frames; ++i) {

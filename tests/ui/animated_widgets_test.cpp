@@ -33,7 +33,8 @@ constexpr const char* kKrivka = R"({"keys": [[0, 1, 0, -1], [1, 0, -1, 0]]})";
 TEST_F(AnimatedWidgetsTest, AFadeHoldsItsLastValueUnlessItCycles) {
     for (const bool cykluj : {false, true}) {
         SCOPED_TRACE(cykluj);
-        Spust(std::string(R"([{"id": "a", "name": "Anim", "components": [{"type": "GUIAnimaceZobrazeni", "settings": {
+        Spust(std::string(
+                  R"([{"id": "a", "name": "Anim", "components": [{"type": "GUIAnimaceZobrazeni", "settings": {
             "autoProvadeni": "PriSpusteni", "GUIPrvky": [{"GUI": ["@obr"], "alfa": true, "krivka": )") +
               kKrivka + R"(, "krivkaCykluj": )" + (cykluj ? "true" : "false") + R"(}]}}],
           "children": [{"id": "obr", "name": "Obr", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]}])");
@@ -76,7 +77,8 @@ TEST_F(AnimatedWidgetsTest, JumpingToTheEndSettlesTheFirstShowingEntryByItsLater
             "autoProvadeni": "PriSpusteni", "GUIPrvky": [
               {"GUI": ["@alfa"], "alfa": true, "krivka": )") +
               kKrivka + R"(},
-              {"GUI": ["@prvni"], )" + p.prvni + R"(},
+              {"GUI": ["@prvni"], )" +
+              p.prvni + R"(},
               {"GUI": ["@druhy"], "zobraz": true, "zobrazCas": 5}]}}],
           "children": [{"id": "alfa", "name": "Alfa", "components": [{"type": "Image"}]},
                        {"id": "prvni", "name": "Prvni", "active": false},
@@ -183,7 +185,8 @@ TEST_F(AnimatedWidgetsTest, PlacementAppliesByTheConditionsOfTheDevice) {
         Spust(std::string("[") + kSchema + R"(,
           {"name": "Prvek", "components": [{"type": "RectTransform"}, {"type": "GUITransform", "settings": {
             "autoProvadeni": "PriSpusteni", "pozice": [30, 40], "sirka": 200, )" +
-              p.podminky + (*p.podminky ? "," : "") + R"( "nastavRotaci": true, "typRotace": "Lokalni", "rotace": [0, 0, 90]}}]}])");
+              p.podminky + (*p.podminky ? "," : "") +
+              R"( "nastavRotaci": true, "typRotace": "Lokalni", "rotace": [0, 0, 90]}}]}])");
         scenario->Step();
         const pf::RectTransform& rect = Na<pf::RectTransform>("/Prvek");
         EXPECT_EQ(rect.AnchoredPosition() == (pf::Vector2{30.f, 40.f}), p.posunuto);
@@ -196,9 +199,10 @@ TEST_F(AnimatedWidgetsTest, PlacementInVrMatchesTheListedModes) {
     pondhop::VR_System::vr = pondhop::VR_System::VR::OculusGo;
     for (const char* typVR : {R"([])", R"(["OculusGo", "PicoVR"])", R"(["DaydreamVR"])"}) {
         SCOPED_TRACE(typVR);
-        Spust(std::string(R"([{"name": "Prvek", "components": [{"type": "RectTransform"}, {"type": "GUITransform",
-            "settings": {"autoProvadeni": "PriZapnuti", "VR": true, "typVR": )") + typVR +
-              R"(, "typAnchoru": "Stretched", "pozice": [5, 10]}}]}])");
+        Spust(std::string(
+                  R"([{"name": "Prvek", "components": [{"type": "RectTransform"}, {"type": "GUITransform",
+            "settings": {"autoProvadeni": "PriZapnuti", "VR": true, "typVR": )") +
+              typVR + R"(, "typAnchoru": "Stretched", "pozice": [5, 10]}}]}])");
         EXPECT_EQ(Na<pf::RectTransform>("/Prvek").SizeDelta() == (pf::Vector2{-10.f, -20.f}),
                   std::string(typVR) != R"(["DaydreamVR"])");
     }
@@ -207,9 +211,12 @@ TEST_F(AnimatedWidgetsTest, PlacementInVrMatchesTheListedModes) {
 TEST_F(AnimatedWidgetsTest, TheWobbleFollowsGameTimeUnlessItRunsOnRealTime) {
     for (const bool realny : {false, true}) {
         SCOPED_TRACE(realny);
-        Spust(std::string(R"([{"name": "Vlna", "components": [{"type": "RectTransform", "settings": {"anchoredPosition": [100, 50]}},
+        Spust(
+            std::string(
+                R"([{"name": "Vlna", "components": [{"type": "RectTransform", "settings": {"anchoredPosition": [100, 50]}},
             {"type": "GUIAnimaceTransform", "settings": {"typAnimace": "Vertikalni", "rozsahAnimace": 10,
-             "rychlostAnimace": 3, "unscaledTime": )") + (realny ? "true" : "false") + "}}]}]");
+             "rychlostAnimace": 3, "unscaledTime": )") +
+            (realny ? "true" : "false") + "}}]}]");
         scenario->Step(5);
         pf::Time::SetTimeScale(0.f);
         scenario->Step();
@@ -229,7 +236,8 @@ TEST_F(AnimatedWidgetsTest, TheWobbleFollowsGameTimeUnlessItRunsOnRealTime) {
 }
 
 TEST_F(AnimatedWidgetsTest, TheKeyPressesItsButtonOnlyAfterHalfASecond) {
-    const std::string scena = R"([{"id": "t", "name": "Tlacitko", "components": [{"type": "Image"}, {"type": "Button", "settings": {
+    const std::string scena =
+        R"([{"id": "t", "name": "Tlacitko", "components": [{"type": "Image"}, {"type": "Button", "settings": {
         "onClick": [{"target": "@zs#GUIZobrazSchovej", "method": "Proved"}]}}]},
       {"id": "zs", "name": "Zs", "components": [{"type": "GUIZobrazSchovej", "settings": {"zobraz": ["@cil"], "schovejNesplneno": ["@cil"]}}]},
       {"id": "cil", "name": "Cil", "active": false},

@@ -25,7 +25,8 @@ protected:
     // met / not met, "Tlacitko" interactive only when met.
     void SpustZs(const std::string& nastaveni) {
         Spust(std::string("[") + kSchema + R"(,
-          {"name": "Zs", "components": [{"type": "GUIZobrazSchovej", "settings": {)" + nastaveni + R"(
+          {"name": "Zs", "components": [{"type": "GUIZobrazSchovej", "settings": {)" +
+              nastaveni + R"(
             "zobraz": ["@ano"], "schovej": ["@ne"], "zobrazNesplneno": ["@ne", null], "schovejNesplneno": ["@ano"],
             "interaktivuj": ["@t#Button"], "deinteraktivujNesplneno": ["@t#Button"]}}]},
           {"id": "ano", "name": "Ano", "active": false}, {"id": "ne", "name": "Ne", "active": false},
@@ -41,7 +42,8 @@ protected:
 };
 
 TEST_F(ConditionalDisplayTest, ACombinationHoldsWhenEveryEntryHolds) {
-    const std::string kombinace = R"("podminky": [{"podminky": [{"negace": true, "podminka": "VR"}, {"podminka": "DotykoveOvladani"}]}],)";
+    const std::string kombinace =
+        R"("podminky": [{"podminky": [{"negace": true, "podminka": "VR"}, {"podminka": "DotykoveOvladani"}]}],)";
     const struct {
         const char* zarizeni;
         VR_System::VR vr;
@@ -75,7 +77,8 @@ TEST_F(ConditionalDisplayTest, CombinationsAreAlternativesAndAnEmptyOneNeverHold
         {R"([{"podminky": [{"podminka": "Premium", "negace": true}]}])", false},
         {R"([{"podminky": [{"podminka": "Desktop"}, {"podminka": "TlacitkoveOvladani"}]}])", true},
         {R"([{"podminky": [{"podminka": "Desktop"}, {"podminka": "Mobil"}]}])", false},
-        {R"([{"podminky": [{"podminka": "Android", "negace": true}, {"podminka": "Gyroscope", "negace": true}]}])", false},
+        {R"([{"podminky": [{"podminka": "Android", "negace": true}, {"podminka": "Gyroscope", "negace": true}]}])",
+         false},
     };
     for (const auto& p : pripady) {
         SCOPED_TRACE(p.podminky);
@@ -95,16 +98,24 @@ TEST_F(ConditionalDisplayTest, DevicePlatformAndVrConditions) {
         P podminka;
         bool plati;
     } pripady[] = {
-        {"phone", VR_System::VR::Vypnuto, P::Mobil, true},     {"tv", VR_System::VR::Vypnuto, P::Mobil, false},
-        {"tv", VR_System::VR::Vypnuto, P::AndroidTV, true},    {"tv", VR_System::VR::Vypnuto, P::Shield, false},
-        {"shield", VR_System::VR::Vypnuto, P::Shield, true},   {"phone", VR_System::VR::Vypnuto, P::Gyroscope, true},
-        {"desktop", VR_System::VR::Vypnuto, P::Gyroscope, false}, {"desktop", VR_System::VR::Vypnuto, P::Desktop, true},
+        {"phone", VR_System::VR::Vypnuto, P::Mobil, true},
+        {"tv", VR_System::VR::Vypnuto, P::Mobil, false},
+        {"tv", VR_System::VR::Vypnuto, P::AndroidTV, true},
+        {"tv", VR_System::VR::Vypnuto, P::Shield, false},
+        {"shield", VR_System::VR::Vypnuto, P::Shield, true},
+        {"phone", VR_System::VR::Vypnuto, P::Gyroscope, true},
+        {"desktop", VR_System::VR::Vypnuto, P::Gyroscope, false},
+        {"desktop", VR_System::VR::Vypnuto, P::Desktop, true},
         {"headset", VR_System::VR::OculusGo, P::OculusGoVR, false},  // no VR registry in this scene
         {"headset", VR_System::VR::OculusGo, P::StandaloneVR, true},
-        {"headset", VR_System::VR::OculusGo, P::OculusGearVR, false}, {"phone", VR_System::VR::OrvinVRTlacitkove, P::OrvinVR, true},
-        {"phone", VR_System::VR::GoogleVRBezTlacitek, P::GoogleVR, true}, {"phone", VR_System::VR::GoogleVRBezTlacitek, P::StandaloneVR, false},
-        {"phone", VR_System::VR::MergeCube, P::MergeCube, true}, {"phone", VR_System::VR::Vypnuto, P::AppleTV, false},
-        {"desktop", VR_System::VR::Vypnuto, P::WebGL, false},   {"desktop", VR_System::VR::Vypnuto, P::Editor, false},
+        {"headset", VR_System::VR::OculusGo, P::OculusGearVR, false},
+        {"phone", VR_System::VR::OrvinVRTlacitkove, P::OrvinVR, true},
+        {"phone", VR_System::VR::GoogleVRBezTlacitek, P::GoogleVR, true},
+        {"phone", VR_System::VR::GoogleVRBezTlacitek, P::StandaloneVR, false},
+        {"phone", VR_System::VR::MergeCube, P::MergeCube, true},
+        {"phone", VR_System::VR::Vypnuto, P::AppleTV, false},
+        {"desktop", VR_System::VR::Vypnuto, P::WebGL, false},
+        {"desktop", VR_System::VR::Vypnuto, P::Editor, false},
     };
     for (const auto& p : pripady) {
         SCOPED_TRACE(std::string(p.zarizeni) + " " + pf::EnumName(p.podminka));
@@ -141,7 +152,8 @@ protected:
         Spust(std::string("[") + kSchema + R"(,
           {"id": "hrac", "name": "Hrac", "tag": "Player"},
           {"id": "ovl", "name": "Ovladani", "active": false},
-          {"name": "Napoveda", "components": [{"type": "GUIZobrazJednou", "settings": {)" + nastaveni + R"(
+          {"name": "Napoveda", "components": [{"type": "GUIZobrazJednou", "settings": {)" +
+              nastaveni + R"(
             "pomocneObjekty": [{"priZobrazeni": "Schovej", "priSchovani": "Zobraz", "hledejPodleTagu": true},
                                {"priZobrazeni": "Zobraz", "priSchovani": "Schovej", "objekty": ["@ovl"]}]}}]}])");
     }
@@ -176,7 +188,8 @@ TEST_F(ZobrazJednouTest, ShownOnceWithItsPauseAndHiddenByInputAfterTheMinimumTim
 TEST_F(ZobrazJednouTest, HidesByItselfAndKeysBySceneAndSuffix) {
     SpustOverlay(R"("automatickySchovej": true, "casSchovani": 1, "schovejInterakci": false,
                     "jmenoSceny": true, "klicPostfix": "_v2", "automatickyNastavByloZobrazeno": false,)");
-    EXPECT_EQ(Na<pondhop::GUIZobrazJednou>("/Napoveda").VratJmenoKlice(), "guiZobrazJednou_NapovedaWidgety_v2");
+    EXPECT_EQ(Na<pondhop::GUIZobrazJednou>("/Napoveda").VratJmenoKlice(),
+              "guiZobrazJednou_NapovedaWidgety_v2");
     EXPECT_FALSE(pf::Prefs().HasKey("guiZobrazJednou_NapovedaWidgety_v2")) << "not marked by itself";
     scenario->StepSeconds(0.9);
     EXPECT_TRUE(Overlay());
@@ -185,7 +198,8 @@ TEST_F(ZobrazJednouTest, HidesByItselfAndKeysBySceneAndSuffix) {
 }
 
 TEST_F(ZobrazJednouTest, ProvedJednouRunsItsActionsOnTheFirstStartOnly) {
-    const std::string scena = R"([{"id": "pm", "name": "Panely", "components": [{"type": "PanelManager", "settings": {
+    const std::string scena =
+        R"([{"id": "pm", "name": "Panely", "components": [{"type": "PanelManager", "settings": {
         "prvniPanel": "@menu", "panely": [{"panel": "@menu"}, {"panel": "@uvod"}]}}]},
       {"id": "zs", "name": "Zs", "components": [{"type": "GUIZobrazSchovej", "settings": {"zobraz": ["@znak"]}}]},
       {"id": "t", "name": "Tlacitko", "components": [{"type": "Image"}, {"type": "Button", "settings": {

@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/reflect.h"
-#include "platform/render/timeline.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/core/reflect.h"
 #include "platform/core/time.h"
 #include "platform/input/device.h"
 #include "platform/input/input_timeline.h"
+#include "platform/render/timeline.h"
 #include "platform/ui/ui_events.h"
 #include "support/game_types_once.h"
 #include "support/scenario.h"
@@ -51,7 +51,7 @@ protected:
           {"name": "Ovladani", "components": [{"type": "KonfigurujJoystickyNastaveni"}]},
           {"name": "Tlacitko", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]},
           {"name": "Dialogy", "components": [{"type": "RectTransform"}, {"type": "Canvas"}, {"type": "DialogManager"}]})" +
-                                     dalsi + "]");
+                                      dalsi + "]");
         scenario.reset();
         DialogOkno::muzuDalsiDialog = true;
         scenario = std::make_unique<pondhop::test::Scenario>(content.Dir());
@@ -62,7 +62,8 @@ protected:
     void Vstup(const std::string& udalost, int snimku = 1) {
         const std::string snimek = std::to_string(pf::Time::FrameCount() + 1);
         auto load = pf::InputTimeline::FromJson(
-            pf::Json::parse(R"({"format": "pondhop-input/1", "events": [{"frame": )" + snimek + ", " + udalost + "}]}"),
+            pf::Json::parse(R"({"format": "pondhop-input/1", "events": [{"frame": )" + snimek + ", " +
+                            udalost + "}]}"),
             "vstup.json");
         ASSERT_TRUE(load.timeline) << (load.errors.empty() ? "" : load.errors[0]);
         scenario->Runtime().GetInput().AddSource(*load.timeline);
@@ -101,8 +102,8 @@ TEST_F(DialogTest, APlainMessageStaysOneSecondPlusItsTimeAlsoWhilePaused) {
 }
 
 TEST_F(DialogTest, AKeyOrATouchClosesAMessageOnlyAfterTheFirstSecond) {
-    for (const std::string udalost : {R"("button": "Submit", "press": true)",
-                                      R"("touch": 0, "phase": "began", "position": [10, 10])"}) {
+    for (const std::string udalost :
+         {R"("button": "Submit", "press": true)", R"("touch": 0, "phase": "began", "position": [10, 10])"}) {
         Spust();
         pf::Time::SetTimeScale(0.f);
         pf::Ref<DialogOkno> okno = Dm().ZobrazDialog("ZPRAVA", 10.f);
@@ -146,10 +147,11 @@ TEST_F(DialogTest, AClickAndAKeyInOneFrameRunTheCallbackOnce) {
     const std::string cesta = "/Dialogy/Dialog OK Okno/OK Button";
     ASSERT_NE(pf::Find(cesta), nullptr);
     const std::string snimek = std::to_string(pf::Time::FrameCount() + 1);
-    auto load = pf::InputTimeline::FromJson(
-        pf::Json::parse(R"({"format": "pondhop-input/1", "events": [{"frame": )" + snimek + R"(, "click": ")" + cesta +
-                        R"("}, {"frame": )" + snimek + R"(, "button": "Submit", "press": true}]})"),
-        "vstup.json");
+    auto load =
+        pf::InputTimeline::FromJson(pf::Json::parse(R"({"format": "pondhop-input/1", "events": [{"frame": )" +
+                                                    snimek + R"(, "click": ")" + cesta + R"("}, {"frame": )" +
+                                                    snimek + R"(, "button": "Submit", "press": true}]})"),
+                                    "vstup.json");
     ASSERT_TRUE(load.timeline);
     scenario->Runtime().GetInput().AddSource(*load.timeline);
     scenario->Step(3);
@@ -214,7 +216,9 @@ TEST_F(DialogTest, InVrTheMessageFontIsSeventyPercentOutsideTheBootScenes) {
 
 TEST_F(DialogTest, InVrAWindowStandsBetweenTheSelectedControlAndTheCameraFacingIt) {
     pondhop::VR_System::vr = pondhop::VR_System::VR::OculusGo;
-    Spust("Menu", R"(, {"name": "VR Kamera", "transform": {"position": [0, 0, -10]}, "components": [{"type": "VR_Kamera"}]})");
+    Spust(
+        "Menu",
+        R"(, {"name": "VR Kamera", "transform": {"position": [0, 0, -10]}, "components": [{"type": "VR_Kamera"}]})");
     pf::GameObject* tlacitko = pf::Find("/Tlacitko");
     tlacitko->GetTransform().SetPosition({0.f, 0.f, 0.f});
     pf::EventSystem::Current()->SetSelectedGameObject(tlacitko);
@@ -222,7 +226,8 @@ TEST_F(DialogTest, InVrAWindowStandsBetweenTheSelectedControlAndTheCameraFacingI
     const pf::Vector3 p = okno->GetTransform().Position();
     EXPECT_NEAR(p.z, -2.f, 1e-4f) << "a fifth of the way to the camera";
     const pf::Vector3 dopredu = okno->GetTransform().Forward();
-    EXPECT_NEAR(dopredu.z, 1.f, 1e-4f) << "turned from the camera by 180 degrees, so its face reads towards it";
+    EXPECT_NEAR(dopredu.z, 1.f, 1e-4f)
+        << "turned from the camera by 180 degrees, so its face reads towards it";
 }
 
 TEST_F(DialogTest, OkWithoutACallbackShowsNothingAndACallbackIntoADestroyedComponentDoesNothing) {
@@ -231,7 +236,8 @@ TEST_F(DialogTest, OkWithoutACallbackShowsNothingAndACallbackIntoADestroyedCompo
 
     pf::GameObject& cil = pf::GameObject::Create("Cil");
     pf::Timeline& casovac = cil.AddComponent<pf::Timeline>();
-    pf::Ref<DialogOkno> okno = Dm().ZobrazOkDialog("POZDE", DialogManager::Metoda(casovac, &pf::Timeline::Play));
+    pf::Ref<DialogOkno> okno =
+        Dm().ZobrazOkDialog("POZDE", DialogManager::Metoda(casovac, &pf::Timeline::Play));
     pf::Destroy(&cil);
     scenario->Step();
     okno->SchovejOkno();  // the sanitizers catch a call into the destroyed timeline

@@ -60,8 +60,8 @@ TEST_F(ZvetsujHodnotuTest, FormatsTheShownValueByItsDecimalPlaces) {
     } pripady[] = {{"_0", "59 z 600"}, {"_1", "59.7 z 600"}, {"_2", "59.70 z 600"}};
     for (const auto& p : pripady) {
         SCOPED_TRACE(p.mista);
-        SpustPocitadlo(std::string(R"("aktivni": false, "textCisla": "* z #", "pocetDesetinnychMist": ")") + p.mista +
-                       "\",");
+        SpustPocitadlo(std::string(R"("aktivni": false, "textCisla": "* z #", "pocetDesetinnychMist": ")") +
+                       p.mista + "\",");
         Z().NastavPocatecniHodnotu(59.7f);
         EXPECT_EQ(Text(), p.text);
     }

@@ -90,7 +90,8 @@ protected:
         p.language = jazyk;
         pf::SetDevice(p);
     }
-    // A scene "Menu" with the manager (`nastaveni` are its extra settings, each followed by ",") and `objekty`.
+    // A scene "Menu" with the manager (`nastaveni` are its extra settings, each followed by ",") and
+    // `objekty`.
     void Spust(const std::string& nastaveni = "", const std::string& objekty = "") {
         content.WriteProject({"Init", "Menu"});
         content.WriteScene("Init", "[]");
@@ -98,7 +99,8 @@ protected:
           {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
           {"name": "Dialogy", "components": [{"type": "RectTransform"}, {"type": "Canvas"}, {"type": "DialogManager"}]},
           {"name": "Lokalizace", "components": [{"type": "GUILokalizaceManager", "settings": {)" +
-                                         nastaveni + R"("systemovyJazyk": )" + kNabidka + "}}]}" + objekty + "]");
+                                       nastaveni + R"("systemovyJazyk": )" + kNabidka + "}}]}" + objekty +
+                                       "]");
         scenario.reset();
         scenario = std::make_unique<pondhop::test::Scenario>(content.Dir());
         ASSERT_TRUE(scenario->Boot("Menu"));
@@ -120,13 +122,13 @@ TEST_F(LokalizaceTest, TheLanguageComesFromTheStoredIndexOrTheDevice) {
         int32_t ocekavany;
     };
     const Pripad pripady[] = {
-        {2, nabidka, kRU, kCZ},         // the stored index wins over the device
-        {8, nabidka, kRU, kEN},         // beyond the list: the first entry
-        {-1, nabidka, kRU, kEN},        // negative: the first entry
-        {0, {}, kRU, kEN},              // an empty list: English
+        {2, nabidka, kRU, kCZ},            // the stored index wins over the device
+        {8, nabidka, kRU, kEN},            // beyond the list: the first entry
+        {-1, nabidka, kRU, kEN},           // negative: the first entry
+        {0, {}, kRU, kEN},                 // an empty list: English
         {std::nullopt, nabidka, 41, kCN},  // traditional Chinese counts as Chinese
         {std::nullopt, nabidka, 40, kCN},
-        {std::nullopt, nabidka, 15, 15},   // German stays German (and shows English messages)
+        {std::nullopt, nabidka, 15, 15},  // German stays German (and shows English messages)
     };
     for (const Pripad& p : pripady) {
         pf::Prefs().DeleteKey(GUILokalizaceManager::kKlicJazyk);
@@ -191,7 +193,8 @@ TEST_F(LokalizaceTest, EveryMessageIsCompleteInEveryVariant) {
         for (const SloupecZpravy bez : {SloupecZpravy::SK, SloupecZpravy::CZ, SloupecZpravy::SPBezDiakritiky,
                                         SloupecZpravy::PTBezDiakritiky}) {
             for (const char32_t z : Znaky(r.Text(bez))) {
-                EXPECT_TRUE(z < 0x80 || z == U'°') << r.klic << ": accented letter in column " << static_cast<int>(bez);
+                EXPECT_TRUE(z < 0x80 || z == U'°')
+                    << r.klic << ": accented letter in column " << static_cast<int>(bez);
             }
         }
         const auto maZnak = [](std::string_view t, char32_t od, char32_t po) {
@@ -203,12 +206,14 @@ TEST_F(LokalizaceTest, EveryMessageIsCompleteInEveryVariant) {
             return false;
         };
         EXPECT_TRUE(maZnak(r.Text(SloupecZpravy::CN), 0x4E00, 0x9FFF)) << r.klic << ": CN in Chinese script";
-        EXPECT_TRUE(maZnak(r.Text(SloupecZpravy::JP), 0x3040, 0x30FF) || maZnak(r.Text(SloupecZpravy::JP), 0x4E00, 0x9FFF))
+        EXPECT_TRUE(maZnak(r.Text(SloupecZpravy::JP), 0x3040, 0x30FF) ||
+                    maZnak(r.Text(SloupecZpravy::JP), 0x4E00, 0x9FFF))
             << r.klic << ": JP in Japanese script";
         const std::string ru = BezZnacek(r.Text(SloupecZpravy::RU));
         EXPECT_TRUE(maZnak(ru, 0x0400, 0x04FF)) << r.klic << ": RU in Cyrillic";
         for (const char32_t z : Znaky(ru)) {
-            EXPECT_FALSE((z >= U'a' && z <= U'z') || (z >= 0x0430 && z <= 0x045F)) << r.klic << ": RU lower case";
+            EXPECT_FALSE((z >= U'a' && z <= U'z') || (z >= 0x0430 && z <= 0x045F))
+                << r.klic << ": RU lower case";
         }
         const bool enVelkymi = BezZnacek(en) == [&] {
             std::string u(BezZnacek(en));
@@ -221,27 +226,38 @@ TEST_F(LokalizaceTest, EveryMessageIsCompleteInEveryVariant) {
             for (const SloupecZpravy s : {SloupecZpravy::SK, SloupecZpravy::CZ}) {
                 const std::string t = BezZnacek(r.Text(s));
                 for (const char c : t) {
-                    EXPECT_FALSE(c >= 'a' && c <= 'z') << r.klic << ": capitals like the English in column "
-                                                       << static_cast<int>(s);
+                    EXPECT_FALSE(c >= 'a' && c <= 'z')
+                        << r.klic << ": capitals like the English in column " << static_cast<int>(s);
                 }
             }
         }
     }
     // Every message method answers in every offered language.
     Spust();
-    const std::vector<std::string (*)()> zpravy = {
-        GUILokalizaceManager::LokalizaceRestart, GUILokalizaceManager::LokalizaceSelfpromoLoading,
-        GUILokalizaceManager::LokalizaceSelfpromoNoInternet, GUILokalizaceManager::LokalizaceSelfpromoServerUnavailable,
-        GUILokalizaceManager::LokalizaceZarizeniNeniPodporovano, GUILokalizaceManager::LokalizaceTroubleVR,
-        GUILokalizaceManager::LokalizacePotrebujesGamepad, GUILokalizaceManager::LokalizacePotrebujesGyroscope,
-        GUILokalizaceManager::LokalizaceVarovaniBezGyra, GUILokalizaceManager::LokalizaceHrac,
-        GUILokalizaceManager::LokalizaceLMVseMusiBytDohrano, GUILokalizaceManager::LokalizaceLMRewardOdemknuti,
-        GUILokalizaceManager::LokalizaceLMLevelZamcen, GUILokalizaceManager::LokalizaceLMLevelZamcenVR,
-        GUILokalizaceManager::LokalizaceProgressReset, GUILokalizaceManager::LokalizaceOdemceno,
-        GUILokalizaceManager::LokalizaceEPAktivni, GUILokalizaceManager::LokalizaceEPDeaktivni,
-        GUILokalizaceManager::LokalizaceEPMusisZapnout, GUILokalizaceManager::LokalizaceEPNeniKompatibilni,
-        GUILokalizaceManager::LokalizaceExtreme, GUILokalizaceManager::LokalizaceRewardNeniDustupny,
-        GUILokalizaceManager::LokalizaceRewardVRNemam, GUILokalizaceManager::LokalizaceBezpecnaKvalitaSnizeno};
+    const std::vector<std::string (*)()> zpravy = {GUILokalizaceManager::LokalizaceRestart,
+                                                   GUILokalizaceManager::LokalizaceSelfpromoLoading,
+                                                   GUILokalizaceManager::LokalizaceSelfpromoNoInternet,
+                                                   GUILokalizaceManager::LokalizaceSelfpromoServerUnavailable,
+                                                   GUILokalizaceManager::LokalizaceZarizeniNeniPodporovano,
+                                                   GUILokalizaceManager::LokalizaceTroubleVR,
+                                                   GUILokalizaceManager::LokalizacePotrebujesGamepad,
+                                                   GUILokalizaceManager::LokalizacePotrebujesGyroscope,
+                                                   GUILokalizaceManager::LokalizaceVarovaniBezGyra,
+                                                   GUILokalizaceManager::LokalizaceHrac,
+                                                   GUILokalizaceManager::LokalizaceLMVseMusiBytDohrano,
+                                                   GUILokalizaceManager::LokalizaceLMRewardOdemknuti,
+                                                   GUILokalizaceManager::LokalizaceLMLevelZamcen,
+                                                   GUILokalizaceManager::LokalizaceLMLevelZamcenVR,
+                                                   GUILokalizaceManager::LokalizaceProgressReset,
+                                                   GUILokalizaceManager::LokalizaceOdemceno,
+                                                   GUILokalizaceManager::LokalizaceEPAktivni,
+                                                   GUILokalizaceManager::LokalizaceEPDeaktivni,
+                                                   GUILokalizaceManager::LokalizaceEPMusisZapnout,
+                                                   GUILokalizaceManager::LokalizaceEPNeniKompatibilni,
+                                                   GUILokalizaceManager::LokalizaceExtreme,
+                                                   GUILokalizaceManager::LokalizaceRewardNeniDustupny,
+                                                   GUILokalizaceManager::LokalizaceRewardVRNemam,
+                                                   GUILokalizaceManager::LokalizaceBezpecnaKvalitaSnizeno};
     for (const int32_t jazyk : {kEN, kSK, kCZ, kCN, kSP, kPT, kJP, kRU}) {
         GUILokalizaceManager::soucasnyJazyk = jazyk;
         for (size_t i = 0; i < zpravy.size(); ++i) {
@@ -252,7 +268,8 @@ TEST_F(LokalizaceTest, EveryMessageIsCompleteInEveryVariant) {
 }
 
 TEST_F(LokalizaceTest, AnAnyLanguageEntryIsReplacedByALaterExactOneButWinsTheLookup) {
-    const std::string text = R"(, {"name": "Napis", "components": [{"type": "RectTransform"}, {"type": "Text", "settings": {"text": "PUVODNI"}},
+    const std::string text =
+        R"(, {"name": "Napis", "components": [{"type": "RectTransform"}, {"type": "Text", "settings": {"text": "PUVODNI"}},
         {"type": "GUILokalizaceText", "settings": {"lokalizace": [
           {"jazyk": [42], "lokalizovanyText": "A", "velikostOverride": 50},
           {"jazyk": [7], "lokalizovanyText": "B", "lineSpaceOverride": 1.5, "schovej": "/Obrazek"}]}}]},
@@ -280,12 +297,13 @@ TEST_F(LokalizaceTest, AnAnyLanguageEntryIsReplacedByALaterExactOneButWinsTheLoo
 }
 
 TEST_F(LokalizaceTest, PickingALanguageStoresItShowsTheRestartMessageAndReloadsTwoSecondsLater) {
-    Spust("", R"(, {"name": "Jazyky", "components": [{"type": "RectTransform"}, {"type": "Dropdown", "settings": {
+    Spust("",
+          R"(, {"name": "Jazyky", "components": [{"type": "RectTransform"}, {"type": "Dropdown", "settings": {
           "onValueChanged": [{"target": "@jazyky#GUIJazykVyber", "method": "ProvedZmenu"}]}},
           {"type": "GUIJazykVyber", "settings": {"toUpper": true}}], "id": "jazyky"})");
     pf::Dropdown* d = pf::Find("/Jazyky")->GetComponent<pf::Dropdown>();
-    EXPECT_EQ(d->options, (std::vector<std::string>{"ENGLISH", "SLOVAK", "CZECH", "CHINESE", "SPANISH", "PORTUGUESE",
-                                                    "JAPANESE", "RUSSIAN"}));
+    EXPECT_EQ(d->options, (std::vector<std::string>{"ENGLISH", "SLOVAK", "CZECH", "CHINESE", "SPANISH",
+                                                    "PORTUGUESE", "JAPANESE", "RUSSIAN"}));
     EXPECT_EQ(d->Value(), 0);
     pf::LogCapture log;
     pf::Time::SetTimeScale(0.f);  // a pausing panel does not hold the reload
@@ -299,7 +317,8 @@ TEST_F(LokalizaceTest, PickingALanguageStoresItShowsTheRestartMessageAndReloadsT
     scenario->StepSeconds(0.2);
     EXPECT_NE(pf::Find("/Jazyky"), pred) << "the scene was reloaded";
     pf::Time::SetTimeScale(1.f);
-    EXPECT_EQ(pf::Find("/Jazyky")->GetComponent<pf::Dropdown>()->Value(), 7) << "the reloaded drop-down shows Russian";
+    EXPECT_EQ(pf::Find("/Jazyky")->GetComponent<pf::Dropdown>()->Value(), 7)
+        << "the reloaded drop-down shows Russian";
 }
 
 }  // namespace

@@ -28,8 +28,8 @@ TEST_F(OlderFieldsTest, AreRefusedNamingTheCurrentField) {
         SCOPED_TRACE(p.pole);
         content.WriteProject({"Init", "Stara"});
         content.WriteScene("Init", "[]");
-        content.WriteScene("Stara", std::string(R"([{"name": "Stary", "components": [{"type": ")") + p.komponenta +
-                                        R"(", "settings": {)" + p.pole + "}}]}]");
+        content.WriteScene("Stara", std::string(R"([{"name": "Stary", "components": [{"type": ")") +
+                                        p.komponenta + R"(", "settings": {)" + p.pole + "}}]}]");
         pondhop::test::Scenario s(content.Dir());
         pf::LogCapture log;
         EXPECT_FALSE(s.Boot("Stara"));
@@ -42,7 +42,8 @@ TEST_F(OlderFieldsTest, AreRefusedNamingTheCurrentField) {
 TEST_F(OlderFieldsTest, AnUnknownKeyIsASceneErrorNamingIt) {
     content.WriteProject({"Init", "Klavesa"});
     content.WriteScene("Init", "[]");
-    content.WriteScene("Klavesa", R"([{"name": "K", "components": [{"type": "GUIOnClickTlacitko", "settings": {
+    content.WriteScene("Klavesa",
+                       R"([{"name": "K", "components": [{"type": "GUIOnClickTlacitko", "settings": {
         "volaniKlavesou": {"aktivni": true, "klavesa": "mezernik"}}}]}])");
     pondhop::test::Scenario s(content.Dir());
     pf::LogCapture log;

@@ -31,9 +31,11 @@ protected:
             {"id": "seznam", "name": "Seznam", "components": [
               {"type": "RectTransform", "settings": {"sizeDelta": [100, 100]}},
               {"type": "ScrollRect", "settings": {"content": "@obsah#RectTransform", "horizontal": false}},
-              {"type": "GUIScrollRectOvladani", "settings": {)" + nastaveni + R"( "rychlostPosunu": 2}}],
+              {"type": "GUIScrollRectOvladani", "settings": {)" +
+              nastaveni + R"( "rychlostPosunu": 2}}],
              "children": [{"id": "obsah", "name": "Obsah", "components": [
-               {"type": "RectTransform", "settings": {"sizeDelta": [100, 1000]}}], "children": [)" + deti + R"(]}]},
+               {"type": "RectTransform", "settings": {"sizeDelta": [100, 1000]}}], "children": [)" +
+              deti + R"(]}]},
             {"name": "Sipka", "components": [{"type": "RectTransform"}, {"type": "Image"},
               {"type": "GUIScrollRectIndikator", "settings": {"scrollRect": "@seznam#ScrollRect", "rychlostZobrazeni": 0.5}}]}]}])");
     }

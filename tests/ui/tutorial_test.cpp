@@ -32,14 +32,16 @@ protected:
         std::string deti;
         for (const std::string& v : varianty) {
             pole += "\"" + v + "\": \"@v" + v + "\", ";
-            deti += std::string(deti.empty() ? "" : ", ") + R"({"id": "v)" + v + R"(", "name": ")" + v +
-                    R"(", "active": false, "components": [{"type": "TutorialVypnuti", "settings": {"tutorialManager": "@tm#TutorialManager"}}]})";
+            deti +=
+                std::string(deti.empty() ? "" : ", ") + R"({"id": "v)" + v + R"(", "name": ")" + v +
+                R"(", "active": false, "components": [{"type": "TutorialVypnuti", "settings": {"tutorialManager": "@tm#TutorialManager"}}]})";
         }
         Spust(std::string("[") + kSchema + R"(,
           {"id": "pm", "name": "Panely", "components": [{"type": "PanelManager", "settings": {
             "prvniPanel": "@menu", "panely": [{"panel": "@menu"}, {"panel": "@tut"}, {"panel": "@po"}]}}]},
           {"id": "tm", "name": "Tutorial", "components": [{"type": "TutorialManager", "settings": {)" +
-              pole + extra + R"( "panelTutorial": "@tut", "panelPoTutorialu": "@po", "panelManager": "@pm#PanelManager"}}]},
+              pole + extra +
+              R"( "panelTutorial": "@tut", "panelPoTutorialu": "@po", "panelManager": "@pm#PanelManager"}}]},
           {"name": "Canvas", "children": [
             {"id": "menu", "name": "Menu Panel"},
             {"id": "tut", "name": "Tutorial Panel", "active": false, "children": [)" +
@@ -65,13 +67,23 @@ TEST_F(TutorialTest, TheFirstFittingVariantIsShownAndRemembered) {
         std::vector<std::string> varianty;
         const char* ukazana;
     } pripady[] = {
-        {"headset", VR_System::VR::OculusGo, TO::Tlacitkove, false, {"VR", "VROculusGO", "ostatni"}, "VROculusGO"},
+        {"headset",
+         VR_System::VR::OculusGo,
+         TO::Tlacitkove,
+         false,
+         {"VR", "VROculusGO", "ostatni"},
+         "VROculusGO"},
         {"headset", VR_System::VR::OculusGo, TO::Tlacitkove, true, {"VROculusGO", "VRGamepad"}, "VRGamepad"},
         {"headset", VR_System::VR::DaydreamVR, TO::Tlacitkove, false, {"VROculusGO", "VR", "VRPico"}, "VR"},
         {"headset", VR_System::VR::MergeCube, TO::Tlacitkove, false, {"VR", "mergeCube"}, "mergeCube"},
         {"phone", VR_System::VR::Vypnuto, TO::Dotykove, false, {"VR", "desktop", "ostatni"}, "ostatni"},
         {"phone", VR_System::VR::Vypnuto, TO::Dotykove, false, {"desktop", "mobil", "ostatni"}, "mobil"},
-        {"desktop", VR_System::VR::Vypnuto, TO::Tlacitkove, false, {"ovladac", "desktop", "mobil"}, "desktop"},
+        {"desktop",
+         VR_System::VR::Vypnuto,
+         TO::Tlacitkove,
+         false,
+         {"ovladac", "desktop", "mobil"},
+         "desktop"},
         {"tv", VR_System::VR::Vypnuto, TO::Tlacitkove, false, {"appleTV", "mobil", "ostatni"}, "ostatni"},
     };
     for (const auto& p : pripady) {
@@ -98,10 +110,12 @@ TEST_F(TutorialTest, NothingMatchingLeavesAtOnceWithARedLine) {
     Zarizeni("phone");
     SpustTutorial({"desktop", "VR"});
     for (const auto& [ovladani, radek] :
-         {std::pair{KonfigurujJoystickyNastaveni::TypOvladani::Dotykove,
-                    "<color=red>TM: Zadny panel nesplnil podminku, nastav alespon Ostatni! (Null objekt)</color>"},
+         {std::pair{
+              KonfigurujJoystickyNastaveni::TypOvladani::Dotykove,
+              "<color=red>TM: Zadny panel nesplnil podminku, nastav alespon Ostatni! (Null objekt)</color>"},
           std::pair{KonfigurujJoystickyNastaveni::TypOvladani::Nezjisteno,
-                    "<color=red>TM: Zadny panel nesplnil podminku, nastav alespon Ostatni! (Null objekt)</color>"}}) {
+                    "<color=red>TM: Zadny panel nesplnil podminku, nastav alespon Ostatni! (Null "
+                    "objekt)</color>"}}) {
         Schema(ovladani);
         pf::LogCapture log;
         EXPECT_FALSE(Tm().SpustTutorial());
@@ -116,8 +130,9 @@ TEST_F(TutorialTest, NothingMatchingLeavesAtOnceWithARedLine) {
     SpustTutorial({"mobil"});
     pf::LogCapture log;
     EXPECT_FALSE(Tm().SpustTutorial());
-    EXPECT_TRUE(log.Contains(
-        "<color=red>TM: V tlacitkovem ovladani zadny panel nesplnil podminku, nastav alespon Ostatni! (Null objekt)</color>"));
+    EXPECT_TRUE(
+        log.Contains("<color=red>TM: V tlacitkovem ovladani zadny panel nesplnil podminku, nastav alespon "
+                     "Ostatni! (Null objekt)</color>"));
 }
 
 TEST_F(TutorialTest, ASeenTutorialGoesStraightToTheAfterPanelUnlessForced) {
@@ -157,7 +172,9 @@ TEST_F(TutorialTest, InVrTheHeadsetButtonLeavesTheGoVariant) {
     Zarizeni("headset");
     VR_System::vr = VR_System::VR::OculusGo;
     // The headset's controller reaches the game through its adapter.
-    SpustTutorial({"VROculusGO", "VR"}, "", R"(, {"name": "Kamera", "tag": "MainCamera", "components": [{"type": "Camera"}, {"type": "VR_Kamera"}]},
+    SpustTutorial(
+        {"VROculusGO", "VR"}, "",
+        R"(, {"name": "Kamera", "tag": "MainCamera", "components": [{"type": "Camera"}, {"type": "VR_Kamera"}]},
         {"name": "Kontroler", "components": [{"type": "VR_Kontroler"}]})");
     Tm().SpustTutorial();
     scenario->StepSeconds(2.1);
@@ -181,7 +198,8 @@ TEST_F(TutorialTest, TheAutomaticLeaveRunsOnRealTime) {
 }
 
 TEST_F(TutorialTest, TheZoneStartsAfterItsWaitInGameTimeAndOnlyOnce) {
-    const std::string zona = R"(, {"id": "zabka", "name": "Zabka", "tag": "Player", "components": [{"type": "BoxCollider"}]},
+    const std::string zona =
+        R"(, {"id": "zabka", "name": "Zabka", "tag": "Player", "components": [{"type": "BoxCollider"}]},
         {"name": "Zona", "components": [{"type": "BoxCollider", "settings": {"isTrigger": true}},
           {"type": "TutorialSpust", "settings": {"tutorialManager": "@tm#TutorialManager"}}]})";
     for (const bool opusti : {true, false}) {
@@ -212,7 +230,8 @@ protected:
         Spust(R"([{"id": "pm", "name": "Panely", "components": [{"type": "PanelManager", "settings": {
             "prvniPanel": "@menu", "panely": [{"panel": "@menu"}]}}]},
           {"name": "Tipy", "components": [{"type": "TipManager", "settings": {"panelZobrazeniTipu": "@menu",
-            "tip": )" + tipy + R"(, "komponenty": {"panel": "@ramecek", "text": "@text#Text"}}}]},
+            "tip": )" +
+              tipy + R"(, "komponenty": {"panel": "@ramecek", "text": "@text#Text"}}}]},
           {"name": "Canvas", "children": [{"id": "menu", "name": "Menu Panel", "children": [
             {"id": "ramecek", "name": "Ramecek"}, {"id": "text", "name": "Text", "components": [{"type": "Text"}]}]}]}])");
     }

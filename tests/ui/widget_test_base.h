@@ -63,7 +63,8 @@ protected:
     void Stiskni(const std::string& udalost, int snimku = 2) {
         const std::string snimek = std::to_string(pf::Time::FrameCount() + 1);
         auto load = pf::InputTimeline::FromJson(
-            pf::Json::parse(R"({"format": "pondhop-input/1", "events": [{"frame": )" + snimek + ", " + udalost + "}]}"),
+            pf::Json::parse(R"({"format": "pondhop-input/1", "events": [{"frame": )" + snimek + ", " +
+                            udalost + "}]}"),
             "vstup.json");
         ASSERT_TRUE(load.timeline) << (load.errors.empty() ? "" : load.errors[0]);
         scenario->Runtime().GetInput().AddSource(*load.timeline);
@@ -76,7 +77,8 @@ protected:
     // An object by absolute path, inactive ones included.
     static pf::GameObject& O(const std::string& cesta) {
         const size_t lomitko = cesta.find('/', 1);
-        const std::string jmeno = cesta.substr(1, lomitko == std::string::npos ? std::string::npos : lomitko - 1);
+        const std::string jmeno =
+            cesta.substr(1, lomitko == std::string::npos ? std::string::npos : lomitko - 1);
         pf::GameObject* koren = nullptr;
         for (pf::GameObject* o : pf::RootObjects()) {
             koren = !koren && o->Name() == jmeno ? o : koren;

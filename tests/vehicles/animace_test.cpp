@@ -25,11 +25,14 @@ protected:
     void TearDown() override { pf::Time::SetTimeScale(1.f); }
     // One mover "M" (below a parent at (10, 0, 0) when `rodic`), with these settings.
     void Spust(const std::string& typ, const std::string& nastaveni, bool rodic = false) {
-        const std::string m = R"({"name": "M", "components": [{"type": ")" + typ + R"(", "settings": {)" + nastaveni + "}}]}";
+        const std::string m =
+            R"({"name": "M", "components": [{"type": ")" + typ + R"(", "settings": {)" + nastaveni + "}}]}";
         content.WriteProject({"Init", "Level"});
         content.WriteScene("Init", R"([{"name": "SYSTEM"}])");
-        content.WriteScene("Level", rodic ? R"([{"name": "P", "transform": {"position": [10, 0, 0]}, "children": [)" + m + "]}]"
-                                          : "[" + m + "]");
+        content.WriteScene(
+            "Level",
+            rodic ? R"([{"name": "P", "transform": {"position": [10, 0, 0]}, "children": [)" + m + "]}]"
+                  : "[" + m + "]");
         scenario = std::make_unique<pondhop::test::Scenario>(content.Dir());
         ASSERT_TRUE(scenario->Boot("Level"));
     }
@@ -39,7 +42,8 @@ protected:
     std::unique_ptr<pondhop::test::Scenario> scenario;
 };
 
-constexpr const char* kAB = R"("poziceA": [0, 0, 0], "poziceB": [10, 0, 0], "prubehPozice": "linear01", "rychlostPosunu": 0.5,)";
+constexpr const char* kAB =
+    R"("poziceA": [0, 0, 0], "poziceB": [10, 0, 0], "prubehPozice": "linear01", "rychlostPosunu": 0.5,)";
 
 TEST_F(AnimaceTest, PingPongWithOffsetHalfStartsMidwayAndFirstMovesTowardB) {
     Spust("AnimaceTransform", std::string(kAB) + R"("typPosunu": "PingPong", "offsetPosunu": 0.5)");
@@ -73,8 +77,8 @@ TEST_F(AnimaceTest, OffStillSpinsAndPauseTimeMovesOnlyWhenAsked) {
 }
 
 TEST_F(AnimaceTest, ALocalMoverStartsAtItsLocalPoint) {
-    Spust("AnimaceTransform", std::string(kAB) + R"("typPosunu": "PingPong", "typProstoru": "Local", "offsetPosunu": 0.2)",
-          true);
+    Spust("AnimaceTransform",
+          std::string(kAB) + R"("typPosunu": "PingPong", "typProstoru": "Local", "offsetPosunu": 0.2)", true);
     EXPECT_NEAR(Tr().LocalPosition().x, 2.f, 1e-4f);
     EXPECT_NEAR(Tr().Position().x, 12.f, 1e-4f);
     scenario->StepSeconds(0.4);

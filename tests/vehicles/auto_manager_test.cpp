@@ -77,7 +77,8 @@ TEST_F(AutoManagerTest, BrakedWheelsGetTheBrakeTorqueOnlyWhileBrakingEvenUnderTh
 TEST(AutoManagerPruzina, SpringAndDamperFollowTheSprungMass) {
     const struct {
         float m, f, zeta, k, d;
-    } pripady[] = {{2.5f, 10.f, 0.8f, 250.f, 40.f}, {0.f, 10.f, 0.8f, 0.f, 0.f}, {4.f, 5.f, 1.f, 100.f, 40.f}};
+    } pripady[] = {
+        {2.5f, 10.f, 0.8f, 250.f, 40.f}, {0.f, 10.f, 0.8f, 0.f, 0.f}, {4.f, 5.f, 1.f, 100.f, 40.f}};
     for (const auto& p : pripady) {
         AutoManager::Zaveseni z;
         z.naturalFrequency = p.f;
@@ -135,8 +136,8 @@ struct TurboPripad {
 
 TEST_F(AutoManagerTest, TheTurboRunsOnlyWhenAllowed) {
     const TurboPripad pripady[] = {
-        {"allowed", true, 1.f, true, 1, true},     {"no uses left", true, 1.f, true, 0, false},
-        {"unlimited", true, 1.f, false, 0, true},  {"car inactive", false, 1.f, false, 1, false},
+        {"allowed", true, 1.f, true, 1, true},        {"no uses left", true, 1.f, true, 0, false},
+        {"unlimited", true, 1.f, false, 0, true},     {"car inactive", false, 1.f, false, 1, false},
         {"time stopped", true, 0.f, false, 1, false},
     };
     for (const TurboPripad& p : pripady) {
@@ -192,7 +193,8 @@ struct Pocitadlo {
 };
 
 TEST_F(AutoManagerTest, FullThrottleAgainstAWallFiresTheStuckCallbacksOnceAfterTwoSeconds) {
-    Spust(SNastavenim(R"("zaseknuti": {"stoji": {"aktivni": true}},)", R"({"name": "Zed", "transform": {"position": [0, 0.5, 1.5]},
+    Spust(SNastavenim(R"("zaseknuti": {"stoji": {"aktivni": true}},)",
+                      R"({"name": "Zed", "transform": {"position": [0, 0.5, 1.5]},
                          "components": [{"type": "BoxCollider", "settings": {"size": [4, 1, 1]}}]},)"));
     Pocitadlo pocitadlo;
     pocitadlo.Napoj(Auto());
@@ -241,7 +243,8 @@ TEST_F(AutoManagerTest, WithoutTheStuckWatchAnOverturnedCarIsNeverReported) {
 }
 
 TEST_F(AutoManagerTest, OnFirstInputTheCarWaitsForTheStickBeyondHalf) {
-    Spust(SNastavenim("", R"({"name": "Joystick", "components": [{"type": "OvladaniJoystick"}]},)", "AktivniInterakci"));
+    Spust(SNastavenim("", R"({"name": "Joystick", "components": [{"type": "OvladaniJoystick"}]},)",
+                      "AktivniInterakci"));
     pondhop::OvladaniJoystick& j = *pondhop::OvladaniJoystick::instance;
     for (float delka : {0.f, 0.3f, 0.5f}) {
         j.vysledekJoysticku = {delka, 0.f};

@@ -22,9 +22,9 @@ namespace pondhop::test {
 
 struct AutoScena {
     std::string aktivace = "Aktivni";
-    float z = 0.f;              // where the car starts along the track
-    std::string nastaveni;      // extra AutoManager settings, each followed by ","
-    std::string objekty;        // extra objects, each followed by ","
+    float z = 0.f;                  // where the car starts along the track
+    std::string nastaveni;          // extra AutoManager settings, each followed by ","
+    std::string objekty;            // extra objects, each followed by ","
     bool kinematickyStart = false;  // the body starts kinematic, as in the level
 };
 
@@ -35,14 +35,17 @@ inline std::string AutoKolo(const char* id, float x, float z) {
 }
 
 inline std::string AutoObjekt(const AutoScena& a) {
-    return std::string(R"({"id": "auto", "name": "Auto", "transform": {"position": [0, 0.3, )") + std::to_string(a.z) +
+    return std::string(R"({"id": "auto", "name": "Auto", "transform": {"position": [0, 0.3, )") +
+           std::to_string(a.z) +
            R"(]},
       "components": [
         {"type": "Rigidbody", "settings": {"mass": 10, "drag": 0.2, "angularDrag": 0.5, "isKinematic": )" +
            (a.kinematickyStart ? "true" : "false") + R"(}},
         {"type": "BoxCollider", "settings": {"size": [0.6, 0.15, 1], "center": [0, 0.05, 0]}},
-        {"type": "AutoManager", "settings": {)" + a.nastaveni + R"(
-          "aktivace": ")" + a.aktivace + R"(",
+        {"type": "AutoManager", "settings": {)" +
+           a.nastaveni + R"(
+          "aktivace": ")" +
+           a.aktivace + R"(",
           "horizontalni": {"nabeh": {"keys": [[-1, -1, 1, 1], [1, 1, 1, 1]]}, "rychlost": 1},
           "vertikalni": {"nabeh": {"keys": [[-1, -1, 1, 1], [1, 1, 1, 1]]}, "rychlost": 2},
           "nastaveni": {"uhelZataceni": 25},

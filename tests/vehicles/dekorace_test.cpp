@@ -87,23 +87,29 @@ TEST_F(DekoraceTest, TheUiKindSetsOnlyAnchoredPositions) {
 }
 
 TEST_F(DekoraceTest, OwnColourCopiesSpareOthersAndSharedMaterialsChangeEveryone) {
-    Spust(R"({"name": "A", "mesh": {"primitive": "box"}, "components": [{"type": "MaterialSlots", "settings": {"materials": ["asset:assets/materials/sdileny.json"]}}]},
+    Spust(
+        R"({"name": "A", "mesh": {"primitive": "box"}, "components": [{"type": "MaterialSlots", "settings": {"materials": ["asset:assets/materials/sdileny.json"]}}]},
              {"name": "B", "mesh": {"primitive": "box"}, "components": [{"type": "MaterialSlots", "settings": {"materials": ["asset:assets/materials/sdileny.json"]}}]},
              {"name": "Barva", "components": [{"type": "NahodnaBarva", "settings": {"materialBarva": [
                 {"barva": ["#FF0000"], "meshRenderer": [{"meshRenderer": "/A"}]},
                 {"barva": []}]}}]},)");
     EXPECT_EQ(pf::MaterialsOf(Na<pf::MeshRenderer>("A")).Get()->color, (pf::Color{1, 0, 0, 1}));
-    EXPECT_EQ(pf::MaterialsOf(Na<pf::MeshRenderer>("B")).Get()->color, pf::Color::White) << "A got its own copy";
-    Spust(R"({"name": "A", "mesh": {"primitive": "box"}, "components": [{"type": "MaterialSlots", "settings": {"materials": ["asset:assets/materials/sdileny.json"]}}]},
+    EXPECT_EQ(pf::MaterialsOf(Na<pf::MeshRenderer>("B")).Get()->color, pf::Color::White)
+        << "A got its own copy";
+    Spust(
+        R"({"name": "A", "mesh": {"primitive": "box"}, "components": [{"type": "MaterialSlots", "settings": {"materials": ["asset:assets/materials/sdileny.json"]}}]},
              {"name": "Barva", "components": [{"type": "NahodnaBarva", "settings": {"materialBarva": [
                 {"barva": ["#00FF00"], "zmenMeshRenderer": false, "zmenMaterial": true, "material": ["asset:assets/materials/sdileny.json"]}]}}]},)");
-    EXPECT_EQ(pf::MaterialsOf(Na<pf::MeshRenderer>("A")).Get()->color, (pf::Color{0, 1, 0, 1})) << "shared: every user";
-    pf::LoadMaterial("assets/materials/sdileny.json")->color = pf::Color::White;  // the asset outlives the test
+    EXPECT_EQ(pf::MaterialsOf(Na<pf::MeshRenderer>("A")).Get()->color, (pf::Color{0, 1, 0, 1}))
+        << "shared: every user";
+    pf::LoadMaterial("assets/materials/sdileny.json")->color =
+        pf::Color::White;  // the asset outlives the test
 }
 
 TEST_F(DekoraceTest, AnEmptyTextureListIsSkippedWithALogLine) {
     pf::LogCapture log;
-    Spust(R"({"name": "T", "mesh": {"primitive": "box"}, "id": "t", "components": [{"type": "NahodnaTextura", "settings": {"meshRenderer": "@t"}}]},)");
+    Spust(
+        R"({"name": "T", "mesh": {"primitive": "box"}, "id": "t", "components": [{"type": "NahodnaTextura", "settings": {"meshRenderer": "@t"}}]},)");
     EXPECT_TRUE(log.Contains("NahodnaTextura: \"T\" has no textures; skipped"));
 }
 
@@ -111,7 +117,8 @@ TEST_F(DekoraceTest, ALightOnceKeepsItsLastIntensityAndALoopRestarts) {
     for (bool cyklus : {false, true}) {
         Spust(R"({"name": "L", "components": [{"type": "Light", "settings": {"intensity": 2}},
                    {"type": "SvetloAnimace", "settings": {"nahodnyStart": false, "cyklus": )" +
-              std::string(cyklus ? "true" : "false") + R"(, "intenzitaNasobic": {"keys": [[0, 1, 0, 0], [1, 0.25, 0, 0]]}}}]},)");
+              std::string(cyklus ? "true" : "false") +
+              R"(, "intenzitaNasobic": {"keys": [[0, 1, 0, 0], [1, 0.25, 0, 0]]}}}]},)");
         scenario->StepSeconds(1.5);
         const float i = Na<pf::Light>("L").intensity;
         if (cyklus) {

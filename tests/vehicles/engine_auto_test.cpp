@@ -2,11 +2,11 @@
 // recovery to a marker behind the car, the driver's death, the release of
 // the kinematic body after the first frame and the lights.
 
+#include "vehicles/engine_auto.h"
 #include "auto_scena.h"
 #include "input/ovladani_joystick.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render.h"
-#include "vehicles/engine_auto.h"
 
 namespace {
 
@@ -29,8 +29,9 @@ protected:
         AutoScena a;
         a.z = 10.f;
         a.kinematickyStart = kinematicky;
-        a.objekty = std::string(kEngineAuto) + R"({"name": "Level", "components": [{"type": "EngineAuto", "settings": {)" +
-                    engine + "}}]},";
+        a.objekty = std::string(kEngineAuto) +
+                    R"({"name": "Level", "components": [{"type": "EngineAuto", "settings": {)" + engine +
+                    "}}]},";
         Spust(a);
     }
     EngineAuto& Glue() { return *EngineAuto::instance; }
@@ -48,7 +49,8 @@ TEST_F(EngineAutoTest, TheBodyIsReleasedAfterTheFirstFrameAndCircularLimitingIsO
     EXPECT_TRUE(Body().isKinematic);
     scenario->Step();
     EXPECT_FALSE(Body().isKinematic);
-    EXPECT_EQ(Glue().rotace.Get(), pf::Find("Auto/Ridic/Model") ? &pf::Find("Auto/Ridic/Model")->GetTransform() : nullptr);
+    EXPECT_EQ(Glue().rotace.Get(),
+              pf::Find("Auto/Ridic/Model") ? &pf::Find("Auto/Ridic/Model")->GetTransform() : nullptr);
 }
 
 TEST_F(EngineAutoTest, TheStickSteersAndThrottlesAndGamepadAHeldIsFullThrottleWhateverTheStick) {
@@ -124,7 +126,8 @@ TEST_F(EngineAutoTest, TheStuckCallbacksRecoverTheCar) {
 
 TEST_F(EngineAutoTest, TheLightsGoOffUnlessKeptOn) {
     AutoScena a;
-    a.objekty = R"({"name": "Level", "components": [{"type": "EngineAuto", "settings": {"svetla": false}}]},)";
+    a.objekty =
+        R"({"name": "Level", "components": [{"type": "EngineAuto", "settings": {"svetla": false}}]},)";
     Spust(a);
     pf::GameObject& svetlo = pf::GameObject::Create("Svetlo");
     svetlo.GetTransform().SetParent(&Auto().VratTransform());

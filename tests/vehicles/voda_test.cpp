@@ -79,7 +79,8 @@ TEST_F(VodaTest, SurfacesAtOtherPositionsWaveOutOfPhaseAlongTheirHeight) {
         rozdil = std::max(rozdil, std::fabs(a[i].y - b[i].y));
     }
     EXPECT_GT(rozdil, 0.02f) << "4 m apart: another phase";
-    const std::vector<pf::Vector3> n = pf::EditableMeshOf(*pf::Find("Voda A")->GetComponent<pf::MeshRenderer>()).Normals();
+    const std::vector<pf::Vector3> n =
+        pf::EditableMeshOf(*pf::Find("Voda A")->GetComponent<pf::MeshRenderer>()).Normals();
     bool nakloneno = false;
     for (const pf::Vector3& v : n) {
         nakloneno |= v.y < 0.9999f;

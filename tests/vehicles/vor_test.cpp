@@ -25,7 +25,8 @@ namespace {
 using pondhop::EngineVor;
 using pondhop::VorManager;
 
-constexpr const char* kAnimator = R"({"parameters": [{"name": "Skok", "type": "trigger"}, {"name": "Smrt", "type": "trigger"}],
+constexpr const char* kAnimator =
+    R"({"parameters": [{"name": "Skok", "type": "trigger"}, {"name": "Smrt", "type": "trigger"}],
   "layers": [{"name": "Base", "defaultState": "Idle", "states": [{"name": "Idle"}]}]})";
 
 // The raft at the origin heading +z on a river 8 wide: banks at x = ±4.5
@@ -34,7 +35,8 @@ std::string Scena(const std::string& engineVor) {
     return std::string(R"([
   {"name": "Joystick", "components": [{"type": "OvladaniJoystick"}]},
   {"id": "pm", "name": "Platform Manager", "components": [{"type": "PlatformManager"}]},
-  {"name": "Level", "components": [{"type": "EngineVor", "settings": {)") + engineVor + R"(}}]},
+  {"name": "Level", "components": [{"type": "EngineVor", "settings": {)") +
+           engineVor + R"(}}]},
   {"name": "Kamera", "transform": {"position": [0, 3, -6]}, "components": [{"type": "KameraVor"}]},
   {"name": "Leva", "transform": {"position": [-4.5, 0, 50]},
    "components": [{"type": "BoxCollider", "settings": {"isTrigger": true, "size": [1, 2, 200]}},

@@ -27,11 +27,11 @@ namespace pondhop::test {
 namespace {
 
 struct Scena {
-    std::string meritko;          // extra AR_Meritko settings, each followed by ","
-    std::string pointCloud;       // extra AR_PointCloud settings, each followed by ","
-    bool reference = true;        // the level has its reference point
+    std::string meritko;                // extra AR_Meritko settings, each followed by ","
+    std::string pointCloud;             // extra AR_PointCloud settings, each followed by ","
+    bool reference = true;              // the level has its reference point
     std::string kamera = "[45, 0, 0]";  // the AR camera's rotation: 45° down
-    std::string objekty;          // extra objects, each followed by ","
+    std::string objekty;                // extra objects, each followed by ","
 };
 
 // The AR camera sits 1.5 m above the surface and 2 m behind the offset
@@ -40,17 +40,22 @@ std::string Objekty(const Scena& s) {
     return R"([{"name": "AR", "components": [
       {"type": "AR_Nastaveni", "settings": {"komponenty": {"ARCore": {"ARCoreDevice": "@rig", "ostatni": ["@arOstatni"]}},
          "UI": {"hledamTracky": "@hledam", "hledamSchovej": ["@hud"]}}},
-      {"type": "AR_Meritko", "settings": {)" + s.meritko + R"("nazevKliceScale": "ar_scale",
+      {"type": "AR_Meritko", "settings": {)" +
+           s.meritko + R"("nazevKliceScale": "ar_scale",
          "UI": {"aktivaceVyzva": "@vyzva", "scale": "@scale#Slider", "rotace": "@rotace#Slider"}}},
-      {"type": "AR_PointCloud", "settings": {)" + s.pointCloud + R"("maskaZobrazeniPC": ["UI"],
+      {"type": "AR_PointCloud", "settings": {)" +
+           s.pointCloud + R"("maskaZobrazeniPC": ["UI"],
          "komponenty": {"ARCore": {"pointCloud": "@pc", "trackedPlaneVizualizer": "@tpv"}}}}]},
     {"id": "offset", "name": "AR Offset", "children": [
       {"id": "rig", "name": "ARCore Device", "active": false, "children": [
-        {"name": "AR Kamera", "transform": {"position": [0, 1.5, -2], "rotation": )" + s.kamera + R"(},
+        {"name": "AR Kamera", "transform": {"position": [0, 1.5, -2], "rotation": )" +
+           s.kamera + R"(},
          "components": [{"type": "Camera"}]}]}]},
     {"id": "arOstatni", "name": "AR Svetlo", "active": false},
     {"name": "Flat Kamera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
-    )" + (s.reference ? R"({"name": "Reference", "tag": "ARPosun", "transform": {"position": [2, 0, 3]}},)" : "") +
+    )" +
+           (s.reference ? R"({"name": "Reference", "tag": "ARPosun", "transform": {"position": [2, 0, 3]}},)"
+                        : "") +
            s.objekty + R"(
     {"id": "pc", "name": "Point Cloud", "active": false},
     {"id": "tpv", "name": "Plane Vizualizer", "active": false},
@@ -92,11 +97,11 @@ protected:
     }
     // A touch at the screen centre on `snimek`, lifted on the next frame.
     static std::string Dotyk(int snimek) {
-        const std::string stred =
-            "[" + std::to_string(pf::Screen::Width() / 2) + ", " + std::to_string(pf::Screen::Height() / 2) + "]";
-        return R"({"frame": )" + std::to_string(snimek) + R"(, "touch": 0, "phase": "began", "position": )" + stred +
-               R"(}, {"frame": )" + std::to_string(snimek + 1) + R"(, "touch": 0, "phase": "ended", "position": )" +
-               stred + "}";
+        const std::string stred = "[" + std::to_string(pf::Screen::Width() / 2) + ", " +
+                                  std::to_string(pf::Screen::Height() / 2) + "]";
+        return R"({"frame": )" + std::to_string(snimek) + R"(, "touch": 0, "phase": "began", "position": )" +
+               stred + R"(}, {"frame": )" + std::to_string(snimek + 1) +
+               R"(, "touch": 0, "phase": "ended", "position": )" + stred + "}";
     }
     AR_Meritko& M() { return *AR_Meritko::instance; }
     AR_Nastaveni& N() { return *AR_Nastaveni::instance; }
@@ -140,7 +145,8 @@ TEST_F(ARTest, WithArOffTheRigStaysHiddenAndTheFlatCameraOn) {
 TEST_F(ARTest, SearchingThenTrackingThenPlacedByATapOnTheSurface) {
     pf::LogCapture log;
     const int vibrace = pf::VibrationCount();
-    Spust({}, R"([{"frame": 10, "arTracking": true}, {"frame": 20, "click": "/Canvas/Scale"}, )" + Dotyk(15) + "]");
+    Spust({}, R"([{"frame": 10, "arTracking": true}, {"frame": 20, "click": "/Canvas/Scale"}, )" + Dotyk(15) +
+                  "]");
     EXPECT_TRUE(Aktivni("/AR Offset", "ARCore Device"));
     EXPECT_TRUE(Aktivni("AR Svetlo"));
     EXPECT_FALSE(Aktivni("Flat Kamera"));
@@ -247,7 +253,8 @@ TEST_F(ARTest, BeforePlacementScaleAndTurnAreRefused) {
 }
 
 TEST_F(ARTest, TheAutomaticTurnFacesTheReferenceAndIsSkippedLookingStraightDown) {
-    const std::string otocena = R"({"name": "Otocena", "transform": {"position": [2, 0, 3], "rotation": [0, 90, 0]}},)";
+    const std::string otocena =
+        R"({"name": "Otocena", "transform": {"position": [2, 0, 3], "rotation": [0, 90, 0]}},)";
     Spust({R"("pozice": {"objekt": "/Otocena"}, )", "", true, "[45, 0, 0]", otocena},
           R"([{"frame": 5, "arTracking": true}, )" + Dotyk(8) + "]");
     scenario->Step(10);
@@ -326,7 +333,8 @@ TEST_F(ARTest, TheRememberedPointPlacesAReloadedSceneUntilItIsReset) {
 
 TEST_F(ARTest, APointerPressAtTheCentrePlacesWhenTouchesDoNot) {
     Spust({R"("aktivace": {"dotykem": false, "vibrace": false}, )"},
-          R"([{"frame": 5, "arTracking": true}, )" + Dotyk(8) + R"(, {"frame": 12, "mouseButton": 0, "press": true}])");
+          R"([{"frame": 5, "arTracking": true}, )" + Dotyk(8) +
+              R"(, {"frame": 12, "mouseButton": 0, "press": true}])");
     const int vibrace = pf::VibrationCount();
     scenario->Step(7);
     EXPECT_FALSE(M().posunuto) << "touches do not place";
@@ -337,10 +345,11 @@ TEST_F(ARTest, APointerPressAtTheCentrePlacesWhenTouchesDoNot) {
 
 TEST_F(ARTest, ATapLandsOnANearerColliderOfTheListedLayers) {
     // A box whose top is 0.5 m above the tracked surface, in the ray's way.
-    const std::string krabice = R"({"name": "Krabice", "layer": "Ground", "transform": {"position": [0, 0, -1]},
+    const std::string krabice =
+        R"({"name": "Krabice", "layer": "Ground", "transform": {"position": [0, 0, -1]},
                                      "components": [{"type": "BoxCollider", "settings": {"size": [4, 1, 2]}}]},)";
-    Spust({R"("aktivace": {"vrstvaPredAktivaci": ["Ground"]}, "velikost": {"automaticky": false}, )", "", true,
-           "[45, 0, 0]", krabice},
+    Spust({R"("aktivace": {"vrstvaPredAktivaci": ["Ground"]}, "velikost": {"automaticky": false}, )", "",
+           true, "[45, 0, 0]", krabice},
           R"([{"frame": 5, "arTracking": true}, )" + Dotyk(8) + "]");
     scenario->Step(10);
     ASSERT_TRUE(M().posunuto);
@@ -348,7 +357,8 @@ TEST_F(ARTest, ATapLandsOnANearerColliderOfTheListedLayers) {
 }
 
 TEST_F(ARTest, EqualSliderBoundsSetTheSliderToZero) {
-    Spust({R"("velikost": {"minimum": 30, "maximum": 30}, )"}, R"([{"frame": 5, "arTracking": true}, )" + Dotyk(8) + "]");
+    Spust({R"("velikost": {"minimum": 30, "maximum": 30}, )"},
+          R"([{"frame": 5, "arTracking": true}, )" + Dotyk(8) + "]");
     scenario->Step(10);
     ASSERT_TRUE(M().posunuto);
     EXPECT_FLOAT_EQ(pf::Find("/Canvas/Scale")->GetComponent<pf::Slider>()->Value(), 0.f);

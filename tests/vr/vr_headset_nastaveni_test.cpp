@@ -86,7 +86,8 @@ protected:
 
 TEST_F(HeadsetNastaveniTest, TheHighestRateIsTheDefaultAndSwitchingItOffRestoresTheRateFoundAtStart) {
     pf::LogCapture log;
-    Spust(VR::OculusGo, Headset({60.f, 72.f}, 60.f), R"([{"frame": 10, "click": "/Canvas/Frekvence Toggle"}])");
+    Spust(VR::OculusGo, Headset({60.f, 72.f}, 60.f),
+          R"([{"frame": 10, "click": "/Canvas/Frekvence Toggle"}])");
     EXPECT_TRUE(log.Contains("VR Oculus Init"));
     EXPECT_TRUE(log.Contains("Frekvence nejvyssi: 72"));
     EXPECT_FLOAT_EQ(pf::Headset::DisplayFrequency(), 72.f);
@@ -116,10 +117,12 @@ TEST_F(HeadsetNastaveniTest, AHeadsetWithOneRateKeepsItAndSaysSo) {
         VR_OculusNastaveni::defaultniFrekvence = 0.f;
         pf::LogCapture log;
         const float soucasna = frekvence.empty() ? 0.f : 72.f;
-        Spust(VR::OculusGo, Headset(frekvence, soucasna), R"([{"frame": 10, "click": "/Canvas/Frekvence Toggle"}])");
+        Spust(VR::OculusGo, Headset(frekvence, soucasna),
+              R"([{"frame": 10, "click": "/Canvas/Frekvence Toggle"}])");
         scenario->Step(10);
         EXPECT_EQ(pf::Prefs().GetInt("VROculusNejvyssiFrekvence", -1), 0) << "the choice still flips";
-        EXPECT_TRUE(log.Contains("DialogManager: " + GUILokalizaceManager::LokalizaceZarizeniNeniPodporovano()));
+        EXPECT_TRUE(
+            log.Contains("DialogManager: " + GUILokalizaceManager::LokalizaceZarizeniNeniPodporovano()));
         EXPECT_FALSE(log.Contains("Frekvence nejvyssi"));
         EXPECT_FALSE(log.Contains("Frekvence puvodni"));
         EXPECT_FLOAT_EQ(pf::Headset::DisplayFrequency(), soucasna);
@@ -132,7 +135,8 @@ TEST_F(HeadsetNastaveniTest, TheSliderSnapsNearOneAndShowsPerCent) {
         float meritko;
         const char* text;
     } pripady[] = {
-        {0.99f, 1.f, "100%"}, {1.0199f, 1.f, "100%"}, {0.98f, 0.98f, "98%"}, {1.2f, 1.2f, "120%"}, {0.5f, 0.5f, "50%"},
+        {0.99f, 1.f, "100%"}, {1.0199f, 1.f, "100%"}, {0.98f, 0.98f, "98%"},
+        {1.2f, 1.2f, "120%"}, {0.5f, 0.5f, "50%"},
     };
     Spust(VR::OculusGo, Headset({60.f, 72.f}, 72.f));
     EXPECT_EQ(Text("Scale"), "100%");
@@ -152,7 +156,8 @@ TEST_F(HeadsetNastaveniTest, AStoredScaleIsAppliedAtStartOnlyWhenItIsUsable) {
         float meritko;
         bool zalogovano;
     } pripady[] = {
-        {0.7f, 0.7f, false}, {5.f, 1.5f, false}, {0.2f, 0.5f, false}, {0.f, 1.f, true}, {-1.f, 1.f, true}, {nan, 1.f, true},
+        {0.7f, 0.7f, false}, {5.f, 1.5f, false}, {0.2f, 0.5f, false},
+        {0.f, 1.f, true},    {-1.f, 1.f, true},  {nan, 1.f, true},
     };
     for (const auto& p : pripady) {
         SCOPED_TRACE(p.ulozeno);

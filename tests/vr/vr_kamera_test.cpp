@@ -10,10 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/input/input_timeline.h"
 #include "platform/core/engine_types.h"
 #include "platform/core/log.h"
-#include "platform/render/screen.h"
+#include "platform/input/input_timeline.h"
 #include "platform/render/screen.h"
 #include "platform/ui/ui_events.h"
 #include "platform/ui/ui_widgets.h"
@@ -111,11 +110,10 @@ TEST_F(VRKameraTest, PressesAreClassifiedDownHeldUpEachForExactlyTheirFrames) {
         nlohmann::json udalosti;
         std::string stopa;
     } pripady[] = {
-        {"main button tapped",
-         {{{"frame", 3}, {"controller", "One"}, {"press", true}}},
-         "- - DH N - - "},
+        {"main button tapped", {{{"frame", 3}, {"controller", "One"}, {"press", true}}}, "- - DH N - - "},
         {"trigger held three frames",
-         {{{"frame", 3}, {"controller", "Trigger"}, {"down", true}}, {{"frame", 6}, {"controller", "Trigger"}, {"down", false}}},
+         {{{"frame", 3}, {"controller", "Trigger"}, {"down", true}},
+          {{"frame", 6}, {"controller", "Trigger"}, {"down", false}}},
          "- - DH H H N - "},
         {"back button is no VR press",
          {{{"frame", 3}, {"controller", "Back"}, {"press", true}}},
@@ -160,14 +158,13 @@ TEST_F(VRKameraTest, PhoneViewerTapsCountOnlyInTheMiddleOfTheScreen) {
 }
 
 TEST_F(VRKameraTest, TheControllerPointerClicksButtonsAndTogglesButNotADisabledButton) {
-    Spust(VR_System::VR::OculusGo,
-          {{{"frame", 2}, {"pointerRay", Paprsek(-1.f, 0.f)}},
-           {{"frame", 5}, {"controller", "One"}, {"press", true}},
-           {{"frame", 8}, {"pointerRay", Paprsek(0.f, 0.f)}},
-           {{"frame", 10}, {"controller", "Trigger"}, {"press", true}},
-           {{"frame", 13}, {"pointerRay", Paprsek(1.f, 0.f)}},
-           {{"frame", 15}, {"controller", "One"}, {"press", true}},
-           {{"frame", 18}, {"pointerRay", nullptr}}});
+    Spust(VR_System::VR::OculusGo, {{{"frame", 2}, {"pointerRay", Paprsek(-1.f, 0.f)}},
+                                    {{"frame", 5}, {"controller", "One"}, {"press", true}},
+                                    {{"frame", 8}, {"pointerRay", Paprsek(0.f, 0.f)}},
+                                    {{"frame", 10}, {"controller", "Trigger"}, {"press", true}},
+                                    {{"frame", 13}, {"pointerRay", Paprsek(1.f, 0.f)}},
+                                    {{"frame", 15}, {"controller", "One"}, {"press", true}},
+                                    {{"frame", 18}, {"pointerRay", nullptr}}});
     int kliky = 0;
     int zamcene = 0;
     Ovladac<pf::Button>("Menu/Play Button").onClick.AddListener([&] { ++kliky; });
@@ -197,10 +194,9 @@ TEST_F(VRKameraTest, TheControllerPointerClicksButtonsAndTogglesButNotADisabledB
 }
 
 TEST_F(VRKameraTest, ASliderStepsByAWholeNumberAndWrapsFromItsMaximum) {
-    Spust(VR_System::VR::OculusGo,
-          {{{"frame", 2}, {"pointerRay", Paprsek(0.f, 0.6f)}},
-           {{"frame", 4}, {"controller", "One"}, {"press", true}},
-           {{"frame", 6}, {"controller", "One"}, {"press", true}}});
+    Spust(VR_System::VR::OculusGo, {{{"frame", 2}, {"pointerRay", Paprsek(0.f, 0.6f)}},
+                                    {{"frame", 4}, {"controller", "One"}, {"press", true}},
+                                    {{"frame", 6}, {"controller", "One"}, {"press", true}}});
     scenario->Step();
     Kamera().ZobrazKurzor(true);
     pf::Slider& hlasitost = Ovladac<pf::Slider>("Menu/Hlasitost");
@@ -223,8 +219,8 @@ TEST_F(VRKameraTest, InAButtonlessModeDwellingActivatesAfterTheReticleTime) {
 }
 
 TEST_F(VRKameraTest, ThePointerWaitsForALateControllerAndFollowsItsHand) {
-    Spust(VR_System::VR::OculusGo, {{{"frame", 0}, {"controllerConnected", false}},
-                                    {{"frame", 6}, {"controllerConnected", true}}});
+    Spust(VR_System::VR::OculusGo,
+          {{{"frame", 0}, {"controllerConnected", false}}, {{"frame", 6}, {"controllerConnected", true}}});
     pf::LogCapture log;
     scenario->Step(3);
     EXPECT_TRUE(log.Contains("VR Kamera [Oculus Go]: Nemam kontroler, cekam ..."));
@@ -260,15 +256,18 @@ std::string Nahrad(std::string text, const std::string& co, const std::string& c
 }
 
 TEST_F(VRKameraTest, ShowingThePointerShowsTheModelsOfBothHandControllers) {
-    std::string scena = Nahrad(kScena, R"({"id": "laserPrava", "name": "Laser"})",
-                               R"({"id": "laserPrava", "name": "Laser"}, {"name": "Model", "mesh": {"primitive": "box"}})");
-    scena = Nahrad(scena, R"({"id": "laserLeva", "name": "Laser"})",
-                   R"({"id": "laserLeva", "name": "Laser"}, {"name": "Model", "mesh": {"primitive": "box"}})");
+    std::string scena =
+        Nahrad(kScena, R"({"id": "laserPrava", "name": "Laser"})",
+               R"({"id": "laserPrava", "name": "Laser"}, {"name": "Model", "mesh": {"primitive": "box"}})");
+    scena =
+        Nahrad(scena, R"({"id": "laserLeva", "name": "Laser"})",
+               R"({"id": "laserLeva", "name": "Laser"}, {"name": "Model", "mesh": {"primitive": "box"}})");
     Spust(VR_System::VR::OculusGo, nlohmann::json::array(), scena);
     scenario->Step(2);
     const auto modely = [] {
-        return std::vector<bool>{pf::Find("Rig/RightHandAnchor/Model")->GetComponent<pf::MeshRenderer>()->Enabled(),
-                                 pf::Find("Rig/LeftHandAnchor/Model")->GetComponent<pf::MeshRenderer>()->Enabled()};
+        return std::vector<bool>{
+            pf::Find("Rig/RightHandAnchor/Model")->GetComponent<pf::MeshRenderer>()->Enabled(),
+            pf::Find("Rig/LeftHandAnchor/Model")->GetComponent<pf::MeshRenderer>()->Enabled()};
     };
     Kamera().ZobrazKurzor(false);
     EXPECT_EQ(modely(), (std::vector<bool>{false, false}));
@@ -323,7 +322,8 @@ TEST_F(VRKameraTest, ATapOnTheHeadsetTouchpadPointsWithTheHeadUntilAControllerBu
     EXPECT_TRUE(log.Contains("VR Kamera [Oculus Go]: Pouzivam touchpad (GearVR)"));
     EXPECT_NE(pf::Find("Rig/Hlava/Reticle"), nullptr) << "the reticle follows the head";
     scenario->Step(6);
-    EXPECT_NE(pf::Find("Rig/RightHandAnchor/Reticle"), nullptr) << "back on the hand after a controller button";
+    EXPECT_NE(pf::Find("Rig/RightHandAnchor/Reticle"), nullptr)
+        << "back on the hand after a controller button";
 }
 
 TEST_F(VRKameraTest, TheHeadsetTouchpadsBackButtonIsTheBackFlag) {

@@ -42,7 +42,9 @@ protected:
         scenario->Runtime().GetInput().AddSource(*timeline);
         scenario->Step(2);
     }
-    static bool Zobrazeno() { return pf::Find("/UI")->GetTransform().Find("Otoc")->GetGameObject().ActiveSelf(); }
+    static bool Zobrazeno() {
+        return pf::Find("/UI")->GetTransform().Find("Otoc")->GetGameObject().ActiveSelf();
+    }
 
     TempContent content;
     std::optional<pf::InputTimeline> timeline;
@@ -78,8 +80,9 @@ TEST_F(LandscapeTest, TheNoticeFollowsTheAccelerometerUntilTheFirstTouch) {
 }
 
 TEST_F(LandscapeTest, OutsidePhoneViewersTheNoticeStaysHiddenAndTheFlagIsCleared) {
-    for (const auto& [zarizeni, vr] : {std::pair{"headset", VR_System::VR::OculusGo}, std::pair{"phone", VR_System::VR::Vypnuto},
-                                       std::pair{"phone", VR_System::VR::MergeCube}}) {
+    for (const auto& [zarizeni, vr] :
+         {std::pair{"headset", VR_System::VR::OculusGo}, std::pair{"phone", VR_System::VR::Vypnuto},
+          std::pair{"phone", VR_System::VR::MergeCube}}) {
         SCOPED_TRACE(static_cast<int>(vr));
         Spust(zarizeni, vr, R"([{"frame": 0, "acceleration": [0, 0.5, 0]}])");
         VR_Ovladani::orientaceTestovana = true;

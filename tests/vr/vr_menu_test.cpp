@@ -31,10 +31,12 @@ using L = GUILokalizaceManager;
 // The menu scene: dialogs (unless `bezDialogu`), a panel manager, the VR menu
 // with its button, icon, markers and kinds panel, and buttons for the clicks.
 std::string Menu(const std::string& nastaveni, bool bezDialogu = false) {
-    return std::string(bezDialogu ? "[" : R"([{"name": "Dialogy", "components": [{"type": "DialogManager"}]},)") +
+    return std::string(bezDialogu ? "["
+                                  : R"([{"name": "Dialogy", "components": [{"type": "DialogManager"}]},)") +
            R"({"id": "vrmenu", "name": "VR Menu", "components": [
                  {"type": "PanelManager", "settings": {"panely": [{"panel": "@hlavni"}, {"panel": "@typy"}]}},
-                 {"type": "VR_Menu", "settings": {)" + nastaveni + R"("typyVRPanel": "@typy",
+                 {"type": "VR_Menu", "settings": {)" +
+           nastaveni + R"("typyVRPanel": "@typy",
                      "VRMenuTlacitko": "@tlacitko", "VRIkonka": "@ikonka#Image", "loadingPanel": "@loading",
                      "VRAktivni": "@vrZap", "VRNeaktivni": "@vrVyp", "ARAktivni": "@arZap"}}]},
                {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
@@ -63,7 +65,8 @@ protected:
     // Boots `menu` as the scene "Menu" (the build list also holds "Init",
     // "InitVR" and "Jina") with `udalosti` as the input timeline.
     // `scena` "InitVR" boots the VR introduction holding `menu` instead.
-    void Spust(const std::string& menu, const std::string& udalosti = "[]", const std::string& scena = "Menu") {
+    void Spust(const std::string& menu, const std::string& udalosti = "[]",
+               const std::string& scena = "Menu") {
         scenario.reset();
         content.WriteProject({"Init", "InitVR", "Menu", "Jina"});
         content.WriteScene("Init", "[]");
@@ -108,14 +111,16 @@ TEST_F(VRMenuTest, ThePhoneTestExplainsTheFirstMissingThing) {
          L::LokalizacePotrebujesGyroscope()},
         {"portrait", "phone", "portrait", VR_Menu::VROrientace::LandscapeLeft, false, false,
          L::LokalizaceLandscapeLeft("90")},
-        {"upside down, right wanted", "phone", "portraitUpsideDown", VR_Menu::VROrientace::LandscapeRight, false,
-         false, L::LokalizaceLandscapeRight("90")},
-        {"landscape right, left wanted", "phone", "landscapeRight", VR_Menu::VROrientace::LandscapeLeft, false, false,
-         L::LokalizaceLandscapeLeft("180")},
-        {"landscape left, right wanted", "phone", "landscapeLeft", VR_Menu::VROrientace::LandscapeRight, false, false,
-         L::LokalizaceLandscapeRight("180")},
-        {"landscape left taken", "phone", "landscapeLeft", VR_Menu::VROrientace::LandscapeLeft, false, true, ""},
-        {"landscape right taken", "phone", "landscapeRight", VR_Menu::VROrientace::LandscapeRight, false, true, ""},
+        {"upside down, right wanted", "phone", "portraitUpsideDown", VR_Menu::VROrientace::LandscapeRight,
+         false, false, L::LokalizaceLandscapeRight("90")},
+        {"landscape right, left wanted", "phone", "landscapeRight", VR_Menu::VROrientace::LandscapeLeft,
+         false, false, L::LokalizaceLandscapeLeft("180")},
+        {"landscape left, right wanted", "phone", "landscapeLeft", VR_Menu::VROrientace::LandscapeRight,
+         false, false, L::LokalizaceLandscapeRight("180")},
+        {"landscape left taken", "phone", "landscapeLeft", VR_Menu::VROrientace::LandscapeLeft, false, true,
+         ""},
+        {"landscape right taken", "phone", "landscapeRight", VR_Menu::VROrientace::LandscapeRight, false,
+         true, ""},
         {"flat", "phone", "faceUp", VR_Menu::VROrientace::LandscapeLeft, false, false, ""},
     };
     for (const auto& p : pripady) {
@@ -182,8 +187,10 @@ TEST_F(VRMenuTest, TheDefaultModeIsTakenOnlyWhenThePhoneCanDoIt) {
 }
 
 TEST_F(VRMenuTest, CurrentSceneIsResolvedAndAChosenSceneIsLoadedAfterTheWarning) {
-    Spust(Menu(R"("varovani": {"GoogleVR": {"aktivniAndroid": true, "android": "PUT THE PHONE IN THE VIEWER"}}, )"),
-          Drzeni("landscapeLeft"));
+    Spust(
+        Menu(
+            R"("varovani": {"GoogleVR": {"aktivniAndroid": true, "android": "PUT THE PHONE IN THE VIEWER"}}, )"),
+        Drzeni("landscapeLeft"));
     EXPECT_EQ(M().jmenoSceny, "Menu");
     M().jmenoSceny = "Jina";
     pf::LogCapture log;
@@ -209,7 +216,8 @@ TEST_F(VRMenuTest, AWarningForAnotherPlatformOrModeIsNotShown) {
 }
 
 TEST_F(VRMenuTest, WithoutReloadTheIconIsTintedAndTheWarningShown) {
-    Spust(Menu(R"("nactiScenu": false, "varovani": {"MergeCube": {"aktivniAndroid": true, "android": "CUBE"}}, )"));
+    Spust(Menu(
+        R"("nactiScenu": false, "varovani": {"MergeCube": {"aktivniAndroid": true, "android": "CUBE"}}, )"));
     const pf::Image& ikonka = *Dite("/Canvas/Hlavni Panel", "Ikonka").GetComponent<pf::Image>();
     EXPECT_EQ(ikonka.color, *pf::Color::Parse("#00FF00"));
     pf::LogCapture log;
@@ -221,8 +229,9 @@ TEST_F(VRMenuTest, WithoutReloadTheIconIsTintedAndTheWarningShown) {
 }
 
 TEST_F(VRMenuTest, AModeChosenInTheVrIntroductionContinuesToTheFirstScene) {
-    const std::string uvod = R"([{"name": "SYSTEM", "components": [{"type": "VR_System"}, {"type": "NactiScenuInit"}]},)" +
-                             Menu("").substr(1);
+    const std::string uvod =
+        R"([{"name": "SYSTEM", "components": [{"type": "VR_System"}, {"type": "NactiScenuInit"}]},)" +
+        Menu("").substr(1);
     Spust(uvod, Drzeni("landscapeLeft"), "InitVR");
     M().ProvedGoogleVRTlacitkove();
     scenario->Step(5);
@@ -319,7 +328,8 @@ TEST_F(VRMenuTest, AChosenViewerModePassesTheSupportCheckAfterTheReload) {
         "components": [{"type": "VR_Kamera", "settings": {"kamera": "@hlava#Camera"}}],
         "children": [{"id": "hlava", "name": "Hlava", "components": [{"type": "Camera"}]}]}})");
     auto load = pf::InputTimeline::FromJson(
-        pf::Json::parse(R"({"format": "pondhop-input/1", "events": [{"frame": 10, "click": "/Canvas/Hlavni Panel/VR Tlacitko"},
+        pf::Json::parse(
+            R"({"format": "pondhop-input/1", "events": [{"frame": 10, "click": "/Canvas/Hlavni Panel/VR Tlacitko"},
                                                                      {"frame": 14, "click": "/Canvas/Typy Panel/Cardboard"}]})"),
         "vstup.json");
     timeline.emplace(std::move(*load.timeline));

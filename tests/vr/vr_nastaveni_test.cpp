@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/camera.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/camera.h"
 #include "platform/scene/scene.h"
+#include "platform/services/xr.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_events.h"
-#include "platform/services/xr.h"
 #include "support/scenario.h"
 #include "ui/gui_lokalizace_manager.h"
 #include "vr/vr_kamera.h"
@@ -36,7 +36,8 @@ std::string Scena(const std::string& rigVeScene) {
       "GUITransformace": [{"nazevGUIPozice": "Menu", "position": [0, 1, 3], "scale": 0.01},
                           {"nazevGUIPozice": "Daleko", "position": [0, 0, 10]}]}}]},
   {"id": "flat", "name": "Flat Kamera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
-  )" + rigVeScene + R"(
+  )" + rigVeScene +
+           R"(
   {"id": "menu", "name": "Menu", "components": [{"type": "RectTransform"}, {"type": "Canvas"}]}])";
 }
 
@@ -162,7 +163,8 @@ TEST_F(VRNastaveniTest, AFailedSupportCheckFallsBackToFlatAndShowsTheMessageAfte
         EXPECT_EQ(VR_System::vr, VR_System::VR::Vypnuto);
         EXPECT_FALSE(pf::Prefs().HasKey("VRSystem"));
         scenario->Step(4);
-        EXPECT_TRUE(log.Contains("DialogManager: " + pondhop::GUILokalizaceManager::LokalizaceNeniPodporovanVRMode("GOOGLE VR")))
+        EXPECT_TRUE(log.Contains("DialogManager: " +
+                                 pondhop::GUILokalizaceManager::LokalizaceNeniPodporovanVRMode("GOOGLE VR")))
             << "the reloaded scene shows the message";
         EXPECT_TRUE(VR_Nastaveni::odlozenyDialog.empty());
         EXPECT_FALSE(Zakryto());
@@ -209,8 +211,9 @@ TEST_F(VRNastaveniTest, ViewerModesWithAButtonRemoveTheInputModule) {
 
 TEST_F(VRNastaveniTest, TheMakersViewerSwitchesTheVrCameraAndItsFlareLayerOff) {
     pondhop::test::NovyBehVR("phone");
-    Spust(VR_System::VR::OrvinVRBezTlacitek,
-          R"({"name": "Rig", "components": [{"type": "VR_Kamera", "settings": {"kamera": "@hlavaScena#Camera"}}],
+    Spust(
+        VR_System::VR::OrvinVRBezTlacitek,
+        R"({"name": "Rig", "components": [{"type": "VR_Kamera", "settings": {"kamera": "@hlavaScena#Camera"}}],
               "children": [{"id": "hlavaScena", "name": "Hlava", "components": [{"type": "Camera"}, {"type": "FlareLayer"}]}]},)");
     scenario->Step(3);
     const pf::GameObject& hlava = *pf::Find("/Rig/Hlava");

@@ -23,7 +23,8 @@ using VR = VR_System::VR;
 using Druh = VR_Kontroler::VRKontrolerOvladani;
 
 std::string Toggle(const char* jmeno, const char* metoda) {
-    return std::string(R"({"name": ")") + jmeno + R"X(", "components": [{"type": "Image"}, {"type": "Toggle", "settings": {
+    return std::string(R"({"name": ")") + jmeno +
+           R"X(", "components": [{"type": "Image"}, {"type": "Toggle", "settings": {
         "isOn": false, "onValueChanged": [{"target": "/Panel#VR_OvladaniKontrolerNastaveni", "method": ")X" +
            metoda + R"("}]}}]})";
 }
@@ -60,8 +61,9 @@ protected:
         content.WriteScene("Panel", R"([{"name": "Kontroler", "components": [{"type": "VR_Kontroler"}]},
             {"name": "Panel", "components": [{"type": "VR_OvladaniKontrolerNastaveni", "settings": {)" +
                                         ref('d', "deaktivace", "Deaktivace") + ref('s', "swipe", "Swipe") +
-                                        ref('n', "naklonVertikalni", "Naklon") + ref('t', "thumbstick", "Thumbstick") +
-                                        ref('o', "touch", "Touch") + nastaveni + R"(
+                                        ref('n', "naklonVertikalni", "Naklon") +
+                                        ref('t', "thumbstick", "Thumbstick") + ref('o', "touch", "Touch") +
+                                        nastaveni + R"(
                 "naklonVertikalniOffset": "/Canvas/Offset#Text",
                 "zobrazeni": [{"ovladani": "Swipe", "zobraz": ["/Canvas/Swipe Napoveda"]}]}}]},
             {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [)" +
@@ -111,7 +113,8 @@ TEST_F(KontrolerNastaveniTest, TheTogglesFollowTheHeadsetAndAMissingToggleForces
     } pripady[] = {
         {"Go: touch stored, touch toggle present", VR::OculusGo, "dsno", Druh::Touch, Druh::Touch, false},
         {"Go: touch stored, no touch toggle", VR::OculusGo, "dsn", Druh::Touch, Druh::NaklonVertikalni, true},
-        {"Rift: thumbstick stored, no thumbstick toggle", VR::OculusRift, "dn", Druh::Thumbstick, Druh::Deaktivace, true},
+        {"Rift: thumbstick stored, no thumbstick toggle", VR::OculusRift, "dn", Druh::Thumbstick,
+         Druh::Deaktivace, true},
         {"Go: tilt stored, no tilt toggle", VR::OculusGo, "ds", Druh::NaklonVertikalni, Druh::Swipe, true},
         {"Go: off stored, no off toggle", VR::OculusGo, "sn", Druh::Deaktivace, Druh::NaklonVertikalni, true},
     };
@@ -126,7 +129,8 @@ TEST_F(KontrolerNastaveniTest, TheTogglesFollowTheHeadsetAndAMissingToggleForces
                                         : R"("defaultniRift": "Deaktivace", )";
         Spust(p.vr, p.toggly, vychozi);
         EXPECT_EQ(Ulozeny(), static_cast<int>(p.vysledek));
-        EXPECT_EQ(log.Contains("<color=white>VR Ovladani Kontroler: Znova nastavuji default</color>"), p.znova);
+        EXPECT_EQ(log.Contains("<color=white>VR Ovladani Kontroler: Znova nastavuji default</color>"),
+                  p.znova);
     }
     // Which toggles each headset offers.
     Spust(VR::OculusRift, "dsnto");

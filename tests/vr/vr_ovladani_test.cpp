@@ -10,8 +10,8 @@
 
 #include "input/konfiguruj_joysticky_nastaveni.h"
 #include "input/ovladani_joystick.h"
-#include "platform/input/input_timeline.h"
 #include "platform/core/log.h"
+#include "platform/input/input_timeline.h"
 #include "platform/prefs/prefs.h"
 #include "support/scenario.h"
 #include "vr/vr_kontroler.h"
@@ -90,7 +90,8 @@ TEST_F(VROvladaniTest, AStoredKindOutsideTheEnumerationIsLoggedAndTheSceneKindKe
     Spust();
     scenario->Step(2);
     EXPECT_EQ(VR_Kontroler::instance->VratKontrolerOvladani(), Druh::Deaktivace);
-    EXPECT_TRUE(log.Contains("VR Kontroler: \"VRKontrolerOvladani\" = 9 neni zadne ovladani, ponechavam Deaktivace"));
+    EXPECT_TRUE(
+        log.Contains("VR Kontroler: \"VRKontrolerOvladani\" = 9 neni zadne ovladani, ponechavam Deaktivace"));
 }
 
 TEST_F(VROvladaniTest, TiltIsReadRelativeToTheOffsetWithTheStoredTrim) {
@@ -99,10 +100,10 @@ TEST_F(VROvladaniTest, TiltIsReadRelativeToTheOffsetWithTheStoredTrim) {
         float pitch;  // controller pitch, degrees (negative = up)
         float y;      // forward steering
     } pripady[] = {
-        {0, -30.f, 0.f},      // held at the default offset: no steering
-        {10, -20.f, 0.f},     // the trim moves the rest position 10 degrees down
-        {10, 0.f, -0.684f},   // level: 20 degrees below the rest position, times 2
-        {0, 0.f, -1.f},       // 30 degrees below, clamped
+        {0, -30.f, 0.f},     // held at the default offset: no steering
+        {10, -20.f, 0.f},    // the trim moves the rest position 10 degrees down
+        {10, 0.f, -0.684f},  // level: 20 degrees below the rest position, times 2
+        {0, 0.f, -1.f},      // 30 degrees below, clamped
     };
     for (const auto& p : pripady) {
         SCOPED_TRACE(std::to_string(p.trim) + " / " + std::to_string(p.pitch));
@@ -139,7 +140,8 @@ TEST_F(VROvladaniTest, WithoutAControllerTheHeadSteersAndThirtyDegreesIsFullDefl
 }
 
 TEST_F(VROvladaniTest, AGamepadInUseZeroesTheSteeringInEveryKind) {
-    for (const Druh druh : {Druh::Deaktivace, Druh::Swipe, Druh::NaklonVertikalni, Druh::Thumbstick, Druh::Touch}) {
+    for (const Druh druh :
+         {Druh::Deaktivace, Druh::Swipe, Druh::NaklonVertikalni, Druh::Thumbstick, Druh::Touch}) {
         SCOPED_TRACE(pf::EnumName(druh));
         pondhop::test::NovyBehVR();
         pf::Prefs().SetInt("VRKontrolerOvladani", static_cast<int>(druh));

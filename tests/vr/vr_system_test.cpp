@@ -77,7 +77,8 @@ TEST_F(VRSystemTest, ABootSceneSystemObjectStartsInTheOculusGoModeAndGoesToTheMe
     Spust(R"({"type": "VR_System"}, {"type": "SystemManager"}, {"type": "NactiScenuInit"})");
     EXPECT_EQ(VR_System::vr, VR::OculusGo);
     scenario->Step(5);
-    EXPECT_EQ(pf::SceneManager::ActiveSceneName(), "Menu") << "a standalone headset skips the VR introduction";
+    EXPECT_EQ(pf::SceneManager::ActiveSceneName(), "Menu")
+        << "a standalone headset skips the VR introduction";
 }
 
 TEST_F(VRSystemTest, ModeQueriesFollowTheMode) {
@@ -144,20 +145,51 @@ TEST_F(VRSystemTest, BootDecisionTakesTheFirstMatchingRule) {
         VR_System::Nastaveni nastaveni;
         Volba volba;
     } pripady[] = {
-        {"standalone headset", s(telefon, [](P& p) { p.standaloneNeboDaydream = true; }), sVarovanim, Volba::PrvniScena},
-        {"no gyroscope, warning on", s(telefon, [](P& p) { p.gyroskop = false; }), sVarovanim, Volba::VarovaniBezGyra},
-        {"no gyroscope, warning already shown", s(telefon, [](P& p) { p.gyroskop = false; p.varovaniUzZobrazeno = true; }),
+        {"standalone headset", s(telefon, [](P& p) { p.standaloneNeboDaydream = true; }), sVarovanim,
+         Volba::PrvniScena},
+        {"no gyroscope, warning on", s(telefon, [](P& p) { p.gyroskop = false; }), sVarovanim,
+         Volba::VarovaniBezGyra},
+        {"no gyroscope, warning already shown",
+         s(telefon,
+           [](P& p) {
+               p.gyroskop = false;
+               p.varovaniUzZobrazeno = true;
+           }),
          sVarovanim, Volba::PrvniScena},
-        {"no gyroscope on a TV", s(telefon, [](P& p) { p.gyroskop = false; p.tv = true; }), sVarovanim, Volba::PrvniScena},
-        {"no gyroscope, warning off", s(telefon, [](P& p) { p.gyroskop = false; }), vychozi, Volba::PrvniScena},
-        {"no gyroscope in the editor", s(telefon, [](P& p) { p.gyroskop = false; p.editor = true; }), sVarovanim,
-         Volba::UvodniScena},
+        {"no gyroscope on a TV",
+         s(telefon,
+           [](P& p) {
+               p.gyroskop = false;
+               p.tv = true;
+           }),
+         sVarovanim, Volba::PrvniScena},
+        {"no gyroscope, warning off", s(telefon, [](P& p) { p.gyroskop = false; }), vychozi,
+         Volba::PrvniScena},
+        {"no gyroscope in the editor",
+         s(telefon,
+           [](P& p) {
+               p.gyroskop = false;
+               p.editor = true;
+           }),
+         sVarovanim, Volba::UvodniScena},
         {"phone at its first start", telefon, vychozi, Volba::UvodniScena},
         {"introduction scene switched off", telefon, bezUvodu, Volba::PrvniScena},
-        {"introduction completed, flat", s(telefon, [](P& p) { p.uvodZobrazen = true; }), vychozi, Volba::PrvniScena},
-        {"introduction completed, in VR", s(telefon, [](P& p) { p.uvodZobrazen = true; p.mamVR = true; }), vychozi,
-         Volba::OrientacePakScena},
-        {"desktop in VR", s(telefon, [](P& p) { p.desktop = true; p.mamVR = true; }), vychozi, Volba::OrientacePakScena},
+        {"introduction completed, flat", s(telefon, [](P& p) { p.uvodZobrazen = true; }), vychozi,
+         Volba::PrvniScena},
+        {"introduction completed, in VR",
+         s(telefon,
+           [](P& p) {
+               p.uvodZobrazen = true;
+               p.mamVR = true;
+           }),
+         vychozi, Volba::OrientacePakScena},
+        {"desktop in VR",
+         s(telefon,
+           [](P& p) {
+               p.desktop = true;
+               p.mamVR = true;
+           }),
+         vychozi, Volba::OrientacePakScena},
         {"Windows Store player", s(telefon, [](P& p) { p.windowsStore = true; }), vychozi, Volba::PrvniScena},
         {"Shield", s(telefon, [](P& p) { p.shield = true; }), vychozi, Volba::PrvniScena},
     };
@@ -181,7 +213,8 @@ TEST_F(VRSystemTest, BootDecisionLoadsTheIntroductionAndASecondVisitShowsTheTrou
 
     pf::SceneManager::LoadScene("InitVR");
     scenario->Step(2);
-    EXPECT_TRUE(log.Contains("Init VR neni poprve, zobrazuji varovani")) << "a second visit shows the trouble message";
+    EXPECT_TRUE(log.Contains("Init VR neni poprve, zobrazuji varovani"))
+        << "a second visit shows the trouble message";
 }
 
 TEST_F(VRSystemTest, WithoutAGyroscopeTheWarningComesOnceAndTheMenuAfterTwelveSeconds) {
@@ -189,7 +222,8 @@ TEST_F(VRSystemTest, WithoutAGyroscopeTheWarningComesOnceAndTheMenuAfterTwelveSe
     pf::DeviceProfile zarizeni = *pf::DeviceProfile::ByName("phone");
     zarizeni.gyroSupported = false;
     pf::SetDevice(zarizeni);
-    Spust(R"({"type": "VR_System", "settings": {"nastaveni": {"dialogBezVR": true}}}, {"type": "NactiScenuInit"},
+    Spust(
+        R"({"type": "VR_System", "settings": {"nastaveni": {"dialogBezVR": true}}}, {"type": "NactiScenuInit"},
              {"type": "DialogManager"})");
     VR_System::vr = VR::GoogleVRTlacitkove;
     pf::LogCapture log;

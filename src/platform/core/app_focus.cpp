@@ -25,7 +25,9 @@ FocusState& State() {
 }
 }  // namespace
 
-bool AppFocus::Focused() { return State().focused; }
+bool AppFocus::Focused() {
+    return State().focused;
+}
 
 void AppFocus::SetFocused(bool focused) {
     FocusState& s = State();

@@ -9,9 +9,13 @@ Application& Installed() {
 }
 }  // namespace
 
-const Application& CurrentApplication() { return Installed(); }
+const Application& CurrentApplication() {
+    return Installed();
+}
 
-void SetApplication(Application application) { Installed() = std::move(application); }
+void SetApplication(Application application) {
+    Installed() = std::move(application);
+}
 
 std::string FileFormat(std::string_view kind) {
     return CurrentApplication().name + "-" + std::string(kind) + "/1";

@@ -1,7 +1,7 @@
 #include "platform/core/curve.h"
 
-#include "platform/core/json_file.h"
 #include "platform/core/format.h"
+#include "platform/core/json_file.h"
 
 #include <nlohmann/json.hpp>
 

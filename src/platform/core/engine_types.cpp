@@ -24,9 +24,12 @@ void MeshRenderer::Reflect(Fields<MeshRenderer>& f) {
     f.Add("shape", &MeshRenderer::shape).Add("material", &MeshRenderer::material);
 }
 
-void StartMessage::OnStart() { Log(text); }
+void StartMessage::OnStart() {
+    Log(text);
+}
 
-void StartMessage::Reflect(Fields<StartMessage>& f) { f.Required("text", &StartMessage::text); }
-
+void StartMessage::Reflect(Fields<StartMessage>& f) {
+    f.Required("text", &StartMessage::text);
+}
 
 }  // namespace pf

@@ -10,10 +10,12 @@ namespace pf {
 
 enum class Primitive : int32_t { None = 0, Box, Sphere, Capsule, Cylinder, Plane, Wedge, Grid };
 inline constexpr EnumEntry<Primitive> kPrimitiveNames[] = {
-    {"none", Primitive::None},         {"box", Primitive::Box},     {"sphere", Primitive::Sphere},
-    {"capsule", Primitive::Capsule},   {"cylinder", Primitive::Cylinder}, {"plane", Primitive::Plane},
-    {"wedge", Primitive::Wedge},       {"grid", Primitive::Grid}};
-constexpr std::span<const EnumEntry<Primitive>> EnumNames(Primitive) { return kPrimitiveNames; }
+    {"none", Primitive::None},       {"box", Primitive::Box},           {"sphere", Primitive::Sphere},
+    {"capsule", Primitive::Capsule}, {"cylinder", Primitive::Cylinder}, {"plane", Primitive::Plane},
+    {"wedge", Primitive::Wedge},     {"grid", Primitive::Grid}};
+constexpr std::span<const EnumEntry<Primitive>> EnumNames(Primitive) {
+    return kPrimitiveNames;
+}
 
 // The shape of a drawn primitive, in the object's local units (m).
 struct MeshShape {

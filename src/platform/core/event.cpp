@@ -36,7 +36,9 @@ const char* ArgKindExpectation(ArgKind kind) {
     return "a value";
 }
 
-void SceneEvent::Invoke() const { Invoke(ArgValue{}); }
+void SceneEvent::Invoke() const {
+    Invoke(ArgValue{});
+}
 
 void SceneEvent::Invoke(const ArgValue& dynamicArg) const {
     // Copy first: a handler may reload the scene or rebind the list.
@@ -47,7 +49,8 @@ void SceneEvent::Invoke(const ArgValue& dynamicArg) const {
         if (!target || !e.method) {
             continue;
         }
-        if (e.args.empty() && e.method->params.size() == 1 && !std::holds_alternative<std::monostate>(dynamicArg)) {
+        if (e.args.empty() && e.method->params.size() == 1 &&
+            !std::holds_alternative<std::monostate>(dynamicArg)) {
             e.method->call(*target, {dynamicArg});
         } else {
             e.method->call(*target, e.args);

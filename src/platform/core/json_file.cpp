@@ -56,8 +56,8 @@ std::optional<nlohmann::json> ParseJsonText(std::string_view text, const std::st
     // Checked before parsing: a deep value would make every later walk of it
     // (dumping, destroying, building) recurse that deep.
     if (const size_t at = TooDeepAt(text); at != std::string_view::npos) {
-        errors.push_back(prefix + LineColumn(text, at) + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
-                         " levels of arrays and objects");
+        errors.push_back(prefix + LineColumn(text, at) + ": nested deeper than " +
+                         std::to_string(kMaxJsonDepth) + " levels of arrays and objects");
         return std::nullopt;
     }
     try {
@@ -83,7 +83,9 @@ std::optional<nlohmann::json> ReadJsonFile(const std::string& path, const std::s
     return ParseJsonText(buffer.str(), shownName, errors, kind);
 }
 
-bool IsCommentKey(std::string_view key) { return !key.empty() && key.front() == '_'; }
+bool IsCommentKey(std::string_view key) {
+    return !key.empty() && key.front() == '_';
+}
 
 std::string QuoteJson(const nlohmann::json& value) {
     constexpr size_t kMaxQuoted = 60;

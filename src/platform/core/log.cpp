@@ -41,11 +41,17 @@ bool SetLogFile(const std::string& path) {
     return true;
 }
 
-LogCapture::LogCapture(bool passThrough) : passThrough(passThrough), outer(capture) { capture = this; }
+LogCapture::LogCapture(bool passThrough) : passThrough(passThrough), outer(capture) {
+    capture = this;
+}
 
-LogCapture::~LogCapture() { capture = outer; }
+LogCapture::~LogCapture() {
+    capture = outer;
+}
 
-bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool LogCapture::Contains(std::string_view fragment) const {
+    return Count(fragment) > 0;
+}
 
 int LogCapture::Count(std::string_view fragment) const {
     int n = 0;

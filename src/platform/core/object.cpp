@@ -10,15 +10,23 @@ namespace pf {
 
 // ---- Transform ----
 
-void Transform::SetLocalPosition(const Vector3& p) { localPosition = p; }
-void Transform::SetLocalRotation(const Quaternion& q) { localRotation = q.Normalized(); }
-void Transform::SetLocalScale(const Vector3& s) { localScale = s; }
+void Transform::SetLocalPosition(const Vector3& p) {
+    localPosition = p;
+}
+void Transform::SetLocalRotation(const Quaternion& q) {
+    localRotation = q.Normalized();
+}
+void Transform::SetLocalScale(const Vector3& s) {
+    localScale = s;
+}
 
 Vector3 Transform::Position() const {
     return parent ? parent->TransformPoint(localPosition) : localPosition;
 }
 
-Quaternion Transform::Rotation() const { return parent ? parent->Rotation() * localRotation : localRotation; }
+Quaternion Transform::Rotation() const {
+    return parent ? parent->Rotation() * localRotation : localRotation;
+}
 
 Vector3 Transform::LossyScale() const {
     return parent ? Vector3::Scale(parent->LossyScale(), localScale) : localScale;
@@ -169,7 +177,9 @@ GameObject::~GameObject() {
     components.clear();
 }
 
-GameObject& GameObject::Create(std::string name) { return World::Current().CreateObject(std::move(name)); }
+GameObject& GameObject::Create(std::string name) {
+    return World::Current().CreateObject(std::move(name));
+}
 
 bool GameObject::ActiveInHierarchy() const {
     for (const Transform* t = &transform; t; t = t->parent) {
@@ -191,7 +201,9 @@ void GameObject::SetActive(bool active) {
     }
 }
 
-Component& GameObject::AddComponent(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
+Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
+    return Attach(std::move(component));
+}
 
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
@@ -224,9 +236,13 @@ bool Component::IsActiveAndEnabled() const {
     return enabled && owner && owner->InWorld() && owner->ActiveInHierarchy() && !destroyRequested;
 }
 
-std::string Component::TypeName() const { return type ? type->name : detail::RegisteredTypeName(typeid(*this)); }
+std::string Component::TypeName() const {
+    return type ? type->name : detail::RegisteredTypeName(typeid(*this));
+}
 
-RoutineHandle Component::StartRoutine(Routine routine) { return World::Current().StartRoutine(*this, std::move(routine)); }
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return World::Current().StartRoutine(*this, std::move(routine));
+}
 
 void Component::StopRoutine(const RoutineHandle& handle) {
     if (handle.Id() != 0) {
@@ -234,7 +250,9 @@ void Component::StopRoutine(const RoutineHandle& handle) {
     }
 }
 
-void Component::StopAllRoutines() { World::Current().StopRoutines(*this); }
+void Component::StopAllRoutines() {
+    World::Current().StopRoutines(*this);
+}
 
 // ---- free functions ----
 
@@ -256,9 +274,13 @@ void Destroy(Component* component) {
     }
 }
 
-void DontDestroyOnLoad(GameObject& object) { World::Current().MarkPersistent(object); }
+void DontDestroyOnLoad(GameObject& object) {
+    World::Current().MarkPersistent(object);
+}
 
-const std::vector<GameObject*>& RootObjects() { return World::Current().Roots(); }
+const std::vector<GameObject*>& RootObjects() {
+    return World::Current().Roots();
+}
 
 GameObject* Find(std::string_view nameOrPath) {
     const bool absolute = !nameOrPath.empty() && nameOrPath.front() == '/';
@@ -329,7 +351,9 @@ std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) {
 }
 
 namespace detail {
-Transform& TransformOf(GameObject& object) { return object.GetTransform(); }
+Transform& TransformOf(GameObject& object) {
+    return object.GetTransform();
+}
 }  // namespace detail
 
 }  // namespace pf

@@ -55,7 +55,9 @@ public:
     Vector3 TransformPoint(const Vector3& local) const;
     Vector3 InverseTransformPoint(const Vector3& world) const;
     Vector3 TransformDirection(const Vector3& local) const { return Rotation() * local; }
-    Vector3 InverseTransformDirection(const Vector3& world) const { return Quaternion::Inverse(Rotation()) * world; }
+    Vector3 InverseTransformDirection(const Vector3& world) const {
+        return Quaternion::Inverse(Rotation()) * world;
+    }
     void Translate(const Vector3& delta, bool worldSpace = false);
     void Rotate(const Vector3& eulerDegrees, bool worldSpace = false);
 
@@ -150,7 +152,7 @@ private:
     std::string sceneName;
     int layer = 0;
     bool activeSelf = true;
-    bool inWorld = false;          // false while staged (being loaded) or detached
+    bool inWorld = false;  // false while staged (being loaded) or detached
     bool destroyRequested = false;
     bool persistent = false;
     Transform transform{this};

@@ -5,12 +5,17 @@
 #include <cmath>
 #include <limits>
 
-
 namespace pf {
 
-FieldScope::FieldScope(LoadContext& context, std::string_view name) : context(context) { context.PushField(name); }
-FieldScope::FieldScope(LoadContext& context, size_t index) : context(context) { context.PushIndex(index); }
-FieldScope::~FieldScope() { context.PopField(); }
+FieldScope::FieldScope(LoadContext& context, std::string_view name) : context(context) {
+    context.PushField(name);
+}
+FieldScope::FieldScope(LoadContext& context, size_t index) : context(context) {
+    context.PushIndex(index);
+}
+FieldScope::~FieldScope() {
+    context.PopField();
+}
 
 void LoadContext::PushField(std::string_view name) {
     if (fieldPath.empty()) {
@@ -20,7 +25,9 @@ void LoadContext::PushField(std::string_view name) {
     }
 }
 
-void LoadContext::PushIndex(size_t index) { fieldPath.push_back("[" + std::to_string(index) + "]"); }
+void LoadContext::PushIndex(size_t index) {
+    fieldPath.push_back("[" + std::to_string(index) + "]");
+}
 
 std::string LoadContext::FieldPath() const {
     std::string out;
@@ -162,7 +169,9 @@ bool ReadFloats(const Json& v, float* out, size_t count, LoadContext& ctx) {
     return true;
 }
 
-Json NumberSchema(const char* type) { return {{"type", type}}; }
+Json NumberSchema(const char* type) {
+    return {{"type", type}};
+}
 
 Json VectorSchema(size_t count) {
     return {{"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", count}, {"maxItems", count}};
@@ -172,7 +181,9 @@ Json ReferenceSchema(const char* what) {
     return {{"type", {"string", "null"}}, {"description", std::string("reference to ") + what}};
 }
 
-Json ColorToJson(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
+Json ColorToJson(const Color& c) {
+    return Json::array({c.r, c.g, c.b, c.a});
+}
 
 }  // namespace detail
 
@@ -184,7 +195,8 @@ void Codec<bool>::Read(const Json& v, bool& out, LoadContext& ctx) {
 
 void Codec<int32_t>::Read(const Json& v, int32_t& out, LoadContext& ctx) {
     if (!v.is_number_integer()) {
-        ctx.Error(std::string("expected a whole number, got ") + (v.is_number() ? QuoteJson(v) : v.type_name()));
+        ctx.Error(std::string("expected a whole number, got ") +
+                  (v.is_number() ? QuoteJson(v) : v.type_name()));
         return;
     }
     const auto n = v.get<long long>();
@@ -270,9 +282,10 @@ void Codec<Color>::Read(const Json& v, Color& out, LoadContext& ctx) {
 }
 
 Json Codec<Color>::Schema() {
-    return {{"oneOf", Json::array({{{"type", "string"}, {"pattern", "^#([0-9A-Fa-f]{6}|[0-9A-Fa-f]{8})$"}},
-                                   {{"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", 3},
-                                    {"maxItems", 4}}})}};
+    return {{"oneOf",
+             Json::array(
+                 {{{"type", "string"}, {"pattern", "^#([0-9A-Fa-f]{6}|[0-9A-Fa-f]{8})$"}},
+                  {{"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", 3}, {"maxItems", 4}}})}};
 }
 
 void Codec<Curve>::Read(const Json& v, Curve& out, LoadContext& ctx) {
@@ -286,10 +299,11 @@ void Codec<Curve>::Read(const Json& v, Curve& out, LoadContext& ctx) {
 }
 
 Json Codec<Curve>::Schema() {
-    return {{"oneOf", Json::array({{{"enum", {"linear01", "constant1"}}},
-                                   {{"type", "object"},
-                                    {"properties",
-                                     {{"keys", {{"type", "array"}}}, {"wrap", {{"enum", {"clamp"}}}}}}}})}};
+    return {
+        {"oneOf",
+         Json::array({{{"enum", {"linear01", "constant1"}}},
+                      {{"type", "object"},
+                       {"properties", {{"keys", {{"type", "array"}}}, {"wrap", {{"enum", {"clamp"}}}}}}}})}};
 }
 
 Json Codec<Curve>::Write(const Curve& c) {
@@ -333,8 +347,8 @@ void Codec<LayerMask>::Read(const Json& v, LayerMask& out, LoadContext& ctx) {
 }
 
 Json Codec<LayerMask>::Schema() {
-    return {{"oneOf",
-             Json::array({{{"enum", {"everything", "nothing"}}}, {{"type", "array"}, {"items", {{"type", "string"}}}}})}};
+    return {{"oneOf", Json::array({{{"enum", {"everything", "nothing"}}},
+                                   {{"type", "array"}, {"items", {{"type", "string"}}}}})}};
 }
 
 Json Codec<LayerMask>::Write(const LayerMask& m) {
@@ -399,7 +413,9 @@ Json Codec<SceneEvent>::Schema() {
              {{"type", "object"},
               {"required", {"target", "method"}},
               {"properties",
-               {{"target", {{"type", "string"}}}, {"method", {{"type", "string"}}}, {"args", {{"type", "array"}}}}}}}};
+               {{"target", {{"type", "string"}}},
+                {"method", {{"type", "string"}}},
+                {"args", {{"type", "array"}}}}}}}};
 }
 
 }  // namespace pf

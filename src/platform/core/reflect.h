@@ -72,7 +72,7 @@ struct EnumEntry {
 
 template <class E>
 concept NamedEnum = std::is_enum_v<E> && requires(E e) {
-    { EnumNames(e) };
+    {EnumNames(e)};
 };
 
 template <NamedEnum E>
@@ -157,7 +157,9 @@ template <class S>
 class Fields;
 
 template <class S>
-concept Reflected = requires(Fields<S>& f) { S::Reflect(f); };
+concept Reflected = requires(Fields<S>& f) {
+    S::Reflect(f);
+};
 
 template <class S>
 const RecordInfo& RecordOf();
@@ -197,7 +199,9 @@ private:
             Codec<M>::Read(value, static_cast<S*>(record)->*member, ctx);
         };
         f.schema = [] { return Codec<M>::Schema(); };
-        f.write = [member](const void* record) { return Codec<M>::Write(static_cast<const S*>(record)->*member); };
+        f.write = [member](const void* record) {
+            return Codec<M>::Write(static_cast<const S*>(record)->*member);
+        };
         info.fields.push_back(std::move(f));
         return *this;
     }
@@ -417,9 +421,9 @@ struct Codec<Ref<T>> {
                 GameObject* o = c.ResolveObject(ref);
                 out = o ? &detail::TransformOf(*o) : nullptr;
             } else {
-                Component* comp = c.ResolveComponent(ref, detail::RegisteredTypeName(typeid(T)), [](const Component* x) {
-                    return dynamic_cast<const T*>(x) != nullptr;
-                });
+                Component* comp = c.ResolveComponent(
+                    ref, detail::RegisteredTypeName(typeid(T)),
+                    [](const Component* x) { return dynamic_cast<const T*>(x) != nullptr; });
                 out = dynamic_cast<T*>(comp);
             }
         });

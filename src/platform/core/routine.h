@@ -70,13 +70,15 @@ class Routine {
 public:
     struct promise_type {
         WaitKind waitKind = WaitKind::None;
-        double until = 0;          // game or real time (s) for the seconds waits
-        uint64_t afterFrame = 0;   // resume only in a later frame than this
+        double until = 0;         // game or real time (s) for the seconds waits
+        uint64_t afterFrame = 0;  // resume only in a later frame than this
         std::function<bool()> condition;
         bool conditionValue = true;  // resume when condition() == conditionValue
         uint64_t awaited = 0;        // routine id for WaitKind::Routine
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}

@@ -17,13 +17,27 @@ float Time::DeltaTime() {
     const auto& c = detail::CurrentClock();
     return c.inFixedStep ? c.fixedDeltaTime : c.deltaTime;
 }
-float Time::UnscaledDeltaTime() { return detail::CurrentClock().unscaledDeltaTime; }
-float Time::FixedDeltaTime() { return detail::CurrentClock().fixedDeltaTime; }
-float Time::TimeScale() { return detail::CurrentClock().timeScale; }
-double Time::GameTime() { return detail::CurrentClock().gameTime; }
-double Time::RealTime() { return detail::CurrentClock().realTime; }
-uint64_t Time::FrameCount() { return detail::CurrentClock().frameCount; }
-bool Time::InFixedStep() { return detail::CurrentClock().inFixedStep; }
+float Time::UnscaledDeltaTime() {
+    return detail::CurrentClock().unscaledDeltaTime;
+}
+float Time::FixedDeltaTime() {
+    return detail::CurrentClock().fixedDeltaTime;
+}
+float Time::TimeScale() {
+    return detail::CurrentClock().timeScale;
+}
+double Time::GameTime() {
+    return detail::CurrentClock().gameTime;
+}
+double Time::RealTime() {
+    return detail::CurrentClock().realTime;
+}
+uint64_t Time::FrameCount() {
+    return detail::CurrentClock().frameCount;
+}
+bool Time::InFixedStep() {
+    return detail::CurrentClock().inFixedStep;
+}
 
 void Time::SetTimeScale(float scale) {
     if (!std::isfinite(scale) || scale < 0) {

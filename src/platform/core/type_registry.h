@@ -56,7 +56,8 @@ ArgKind ArgKindOf() {
     } else if constexpr (std::is_same_v<U, std::string>) {
         return ArgKind::String;
     } else {
-        static_assert(std::is_same_v<U, GameObject*>, "bindable parameters: bool, int, float, string, GameObject*");
+        static_assert(std::is_same_v<U, GameObject*>,
+                      "bindable parameters: bool, int, float, string, GameObject*");
         return ArgKind::Object;
     }
 }
@@ -93,7 +94,8 @@ public:
         m.call = [method](Component& target, const std::vector<ArgValue>& args) {
             Invoke(static_cast<T&>(target), method, args, std::index_sequence_for<Args...>{});
         };
-        if (auto it = info.methods.find(m.name); it != info.methods.end() && it->second.params.size() != m.params.size()) {
+        if (auto it = info.methods.find(m.name);
+            it != info.methods.end() && it->second.params.size() != m.params.size()) {
             info.overloads.emplace(m.name, std::move(m));
         } else {
             info.methods[name] = std::move(m);
@@ -120,7 +122,7 @@ public:
         if constexpr (Reflected<T>) {
             info->settings = &RecordOf<T>();
         }
-        if constexpr (requires(Methods<T>& m) { T::Bind(m); }) {
+        if constexpr (requires(Methods<T> & m) { T::Bind(m); }) {
             Methods<T> m(*info);
             T::Bind(m);
         }

@@ -29,10 +29,14 @@ void RemoveFrom(std::vector<Component*>& list, const Component* c) {
     }
 }
 
-void Compact(std::vector<Component*>& list) { std::erase(list, nullptr); }
+void Compact(std::vector<Component*>& list) {
+    std::erase(list, nullptr);
+}
 }  // namespace
 
-World::World() : previous(current) { current = this; }
+World::World() : previous(current) {
+    current = this;
+}
 
 World::~World() {
     // Tear down without callbacks: the run is over.
@@ -54,7 +58,9 @@ World& World::Current() {
     return *current;
 }
 
-bool World::HasCurrent() { return current != nullptr; }
+bool World::HasCurrent() {
+    return current != nullptr;
+}
 
 // ---- building ----
 
@@ -79,7 +85,9 @@ void World::InsertRoot(GameObject& object, size_t index) {
     roots.insert(roots.begin() + static_cast<std::ptrdiff_t>(std::min(index, roots.size())), &object);
 }
 
-void World::RemoveRoot(GameObject& object) { std::erase(roots, &object); }
+void World::RemoveRoot(GameObject& object) {
+    std::erase(roots, &object);
+}
 
 void World::CollectActive(GameObject& object, std::vector<Component*>& out) {
     if (!object.activeSelf) {
@@ -180,7 +188,8 @@ void World::AdoptScene(StagedScene scene, bool single) {
     CreateAndEnable(components, true);
 }
 
-void World::AdoptInstance(std::unique_ptr<GameObject> root, std::vector<std::unique_ptr<GameObject>> descendants) {
+void World::AdoptInstance(std::unique_ptr<GameObject> root,
+                          std::vector<std::unique_ptr<GameObject>> descendants) {
     GameObject& r = *root;
     const bool isRoot = r.transform.parent == nullptr;
     r.inWorld = true;
@@ -497,9 +506,8 @@ bool World::RoutineRunning(uint64_t id) const {
 }
 
 size_t World::RoutineCount() const {
-    return static_cast<size_t>(std::count_if(routines.begin(), routines.end(), [](const RoutineRecord& r) {
-        return !r.finished;
-    }));
+    return static_cast<size_t>(
+        std::count_if(routines.begin(), routines.end(), [](const RoutineRecord& r) { return !r.finished; }));
 }
 
 bool World::RoutineReady(const RoutineRecord& r) const {

@@ -41,7 +41,8 @@ public:
     void AdoptScene(StagedScene scene, bool single);
     // Adds a detached object tree (a template copy) and runs its creation and
     // enable at once.
-    void AdoptInstance(std::unique_ptr<GameObject> root, std::vector<std::unique_ptr<GameObject>> descendants);
+    void AdoptInstance(std::unique_ptr<GameObject> root,
+                       std::vector<std::unique_ptr<GameObject>> descendants);
     GameObject& CreateObject(std::string name);
     // The scene that objects created at run time join: the last one loaded
     // in single mode ("" before the first).

@@ -13,10 +13,20 @@ CursorState& State() {
 }
 }  // namespace
 
-bool Cursor::Locked() { return State().locked; }
-void Cursor::SetLocked(bool locked) { State().locked = locked; }
-bool Cursor::Visible() { return State().visible; }
-void Cursor::SetVisible(bool visible) { State().visible = visible; }
-void Cursor::Reset() { State() = CursorState{}; }
+bool Cursor::Locked() {
+    return State().locked;
+}
+void Cursor::SetLocked(bool locked) {
+    State().locked = locked;
+}
+bool Cursor::Visible() {
+    return State().visible;
+}
+void Cursor::SetVisible(bool visible) {
+    State().visible = visible;
+}
+void Cursor::Reset() {
+    State() = CursorState{};
+}
 
 }  // namespace pf

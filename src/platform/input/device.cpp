@@ -198,7 +198,8 @@ std::string_view SystemLanguageName(SystemLanguage language) {
 }
 
 std::optional<SystemLanguage> LanguageFromCode(std::string_view code) {
-    if (!code.empty() && code.size() <= 2 && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (!code.empty() && code.size() <= 2 &&
+        std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         const int number = std::stoi(std::string(code));
         if (number <= static_cast<int>(SystemLanguage::Unknown)) {
             return static_cast<SystemLanguage>(number);

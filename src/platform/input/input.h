@@ -11,9 +11,9 @@
 // their own. pf::Input reads the installed one; before one is installed it reads neutral
 // values and logs that once.
 
+#include "platform/core/math.h"
 #include "platform/input/device.h"
 #include "platform/input/input_map.h"
-#include "platform/core/math.h"
 
 #include <array>
 #include <bitset>
@@ -41,7 +41,15 @@ struct Touch {
 
 // How the device is held, as its sensors report it (not the screen's orientation).
 // Landscape left: turned a quarter counter-clockwise from portrait, the home side right.
-enum class DeviceOrientation { Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, FaceUp, FaceDown };
+enum class DeviceOrientation {
+    Unknown,
+    Portrait,
+    PortraitUpsideDown,
+    LandscapeLeft,
+    LandscapeRight,
+    FaceUp,
+    FaceDown
+};
 
 // "unknown", "portrait", "portraitUpsideDown", "landscapeLeft", "landscapeRight", "faceUp",
 // "faceDown"; nullopt for any other name.
@@ -93,10 +101,10 @@ struct RawInput {
     DeviceOrientation deviceOrientation = DeviceOrientation::Unknown;
     bool arTracking = false;    // the AR layer tracks a surface
     float arPlaneHeight = 0.f;  // height of the tracked surface in tracking space (m)
-    Vector3 acceleration;  // in g
+    Vector3 acceleration;       // in g
     RawController controller;
     std::set<std::string, std::less<>> headsetButtons;  // held on the headset's own touchpad: "One", "Back"
-    std::vector<std::string> uiClicks;  // object paths clicked this frame, in order
+    std::vector<std::string> uiClicks;                  // object paths clicked this frame, in order
 };
 
 class InputSource {

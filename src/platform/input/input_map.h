@@ -81,7 +81,9 @@ struct Codec<std::optional<KeyCode>> {
         }
     }
     static Json Schema() { return {{"type", {"string", "null"}}}; }
-    static Json Write(const std::optional<KeyCode>& v) { return v ? Json(std::string(KeyCodeName(*v))) : Json(); }
+    static Json Write(const std::optional<KeyCode>& v) {
+        return v ? Json(std::string(KeyCodeName(*v))) : Json();
+    }
 };
 
 // The gamepad button names above, as joystick buttons.

@@ -271,7 +271,8 @@ private:
                 parsed.rotation = Rotation(field, value);
                 break;
             case Kind::DeviceOrientation:
-                if (auto o = value.is_string() ? DeviceOrientationFromName(value.get<std::string>()) : std::nullopt) {
+                if (auto o = value.is_string() ? DeviceOrientationFromName(value.get<std::string>())
+                                               : std::nullopt) {
                     parsed.orientation = *o;
                 } else {
                     Fail(field, "expected one of " + DeviceOrientationList() + ", got " + value.dump());
@@ -385,8 +386,8 @@ private:
             direction = value.contains("direction") ? Numbers(value["direction"], 3) : std::nullopt;
         }
         if (!origin || !direction) {
-            Fail(field,
-                 "expected {\"origin\": [x, y, z], \"direction\": [x, y, z]} or null, got " + QuoteJson(value));
+            Fail(field, "expected {\"origin\": [x, y, z], \"direction\": [x, y, z]} or null, got " +
+                            QuoteJson(value));
             return;
         }
         Vector3 towards{(*direction)[0], (*direction)[1], (*direction)[2]};
@@ -661,7 +662,8 @@ void InputTimeline::Apply(const Event& event, RawInput& raw) {
         case Kind::Gyro:
             // Scripts give the attitude in the game's world frame; the sensor reports it
             // right-handed (z mirrored), as phones do.
-            raw.gyroAttitude = Quaternion{-event.rotation.x, -event.rotation.y, event.rotation.z, event.rotation.w};
+            raw.gyroAttitude =
+                Quaternion{-event.rotation.x, -event.rotation.y, event.rotation.z, event.rotation.w};
             break;
         case Kind::DeviceOrientation:
             raw.deviceOrientation = event.orientation;

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/status.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
+#include "platform/core/status.h"
 
 namespace pf {
 

@@ -1,9 +1,9 @@
 // The navigation scene components other than the agent, and their registration.
 
 #include "platform/core/log.h"
+#include "platform/core/type_registry.h"
 #include "platform/navigation/navigation.h"
 #include "platform/navigation/navigation_world.h"
-#include "platform/core/type_registry.h"
 
 namespace pf {
 

@@ -5,9 +5,9 @@
 
 #include "platform/core/format.h"
 #include "platform/core/log.h"
+#include "platform/core/random.h"
 #include "platform/navigation/internal/navigation_detour.h"
 #include "platform/navigation/navigation_world.h"
-#include "platform/core/random.h"
 
 namespace pf {
 

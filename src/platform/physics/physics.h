@@ -23,9 +23,9 @@
 // Pointers in hits and events are valid until the end of the frame; keep a
 // pf::Ref to hold on to an object longer.
 
-#include <memory>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "platform/core/engine_types.h"

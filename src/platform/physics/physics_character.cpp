@@ -13,8 +13,8 @@
 #include <optional>
 
 #include "platform/core/log.h"
-#include "platform/physics/internal/physics_internal.h"
 #include "platform/core/time.h"
+#include "platform/physics/internal/physics_internal.h"
 
 namespace pf {
 
@@ -134,7 +134,9 @@ struct SupportFilter {
     const ColliderRecord* self;
 };
 
-const CharacterShapeKey& Key(const ColliderRecord& record) { return std::get<CharacterShapeKey>(record.key); }
+const CharacterShapeKey& Key(const ColliderRecord& record) {
+    return std::get<CharacterShapeKey>(record.key);
+}
 
 class CapsuleMover {
 public:

@@ -5,8 +5,8 @@
 
 #include "platform/core/format.h"
 #include "platform/core/log.h"
-#include "platform/physics/internal/physics_internal.h"
 #include "platform/core/type_registry.h"
+#include "platform/physics/internal/physics_internal.h"
 #include "platform/physics/internal/wheel_vehicle.h"
 
 namespace pf {

@@ -112,9 +112,9 @@ std::string Describe(const Component& component) {
 }
 
 bool MeshShapeKey::operator==(const MeshShapeKey& o) const {
-    return shape.primitive == o.shape.primitive && shape.size == o.shape.size && shape.radius == o.shape.radius &&
-           shape.height == o.shape.height && shape.subdivisions == o.shape.subdivisions && convex == o.convex &&
-           scale == o.scale;
+    return shape.primitive == o.shape.primitive && shape.size == o.shape.size &&
+           shape.radius == o.shape.radius && shape.height == o.shape.height &&
+           shape.subdivisions == o.shape.subdivisions && convex == o.convex && scale == o.scale;
 }
 
 TriangleMesh PrimitiveTriangles(const MeshShape& shape) {
@@ -254,8 +254,8 @@ bool MakeShapeKey(const Collider& collider, ColliderKind kind, ShapeKey& key, st
                 problem = "minMoveDistance must be finite and >= 0, got " + FloatToText(cc.minMoveDistance);
                 return false;
             }
-            key = CharacterShapeKey{cc.radius,    std::max(cc.height, 2.f * cc.radius),
-                                    cc.skinWidth, cc.stepOffset,
+            key = CharacterShapeKey{cc.radius,     std::max(cc.height, 2.f * cc.radius),
+                                    cc.skinWidth,  cc.stepOffset,
                                     cc.slopeLimit, cc.minMoveDistance};
             return true;
         }

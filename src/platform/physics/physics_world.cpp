@@ -6,8 +6,8 @@
 #include "platform/core/format.h"
 #include "platform/core/log.h"
 #include "platform/physics/internal/physics_internal.h"
-#include "platform/scene/project.h"
 #include "platform/physics/internal/wheel_vehicle.h"
+#include "platform/scene/project.h"
 
 namespace pf {
 
@@ -756,10 +756,16 @@ void PhysicsWorld::WriteBack() {
     }
 }
 
-void PhysicsWorldDeleter::operator()(PhysicsWorld* world) const { delete world; }
+void PhysicsWorldDeleter::operator()(PhysicsWorld* world) const {
+    delete world;
+}
 
-PhysicsWorldPtr CreatePhysicsWorld(float fixedDeltaTime) { return PhysicsWorldPtr(new PhysicsWorld(fixedDeltaTime)); }
+PhysicsWorldPtr CreatePhysicsWorld(float fixedDeltaTime) {
+    return PhysicsWorldPtr(new PhysicsWorld(fixedDeltaTime));
+}
 
-void StepPhysicsWorld(PhysicsWorld& world, float dt) { world.Step(dt); }
+void StepPhysicsWorld(PhysicsWorld& world, float dt) {
+    world.Step(dt);
+}
 
 }  // namespace pf

@@ -60,18 +60,19 @@ float Grip(const WheelFrictionCurve& curve) {
     return std::max(curve.extremumValue * curve.stiffness, 0.f);
 }
 
-
 // The forward impulse that brings the contact's forward speed to 0, split over
 // the grounded wheels and capped at ±maxImpulse (Bullet's rolling friction).
-btScalar RollingImpulse(btRigidBody& chassis, btRigidBody& ground, const btVector3& point, const btVector3& dir,
-                        btScalar maxImpulse, int grounded) {
+btScalar RollingImpulse(btRigidBody& chassis, btRigidBody& ground, const btVector3& point,
+                        const btVector3& dir, btScalar maxImpulse, int grounded) {
     const btVector3 rel1 = point - chassis.getCenterOfMassPosition();
     const btVector3 rel2 = point - ground.getCenterOfMassPosition();
-    const btScalar denom = chassis.computeImpulseDenominator(point, dir) + ground.computeImpulseDenominator(point, dir);
+    const btScalar denom =
+        chassis.computeImpulseDenominator(point, dir) + ground.computeImpulseDenominator(point, dir);
     if (denom <= 0 || grounded <= 0) {
         return 0;
     }
-    const btScalar vrel = dir.dot(chassis.getVelocityInLocalPoint(rel1) - ground.getVelocityInLocalPoint(rel2));
+    const btScalar vrel =
+        dir.dot(chassis.getVelocityInLocalPoint(rel1) - ground.getVelocityInLocalPoint(rel2));
     return std::clamp(-vrel / denom / static_cast<btScalar>(grounded), -maxImpulse, maxImpulse);
 }
 
@@ -81,9 +82,10 @@ float WheelFrictionCurve::Grip(float slip) const {
     slip = std::fabs(slip);
     float value = extremumValue;
     if (slip > extremumSlip) {
-        value = slip >= asymptoteSlip ? asymptoteValue
-                                      : extremumValue + (asymptoteValue - extremumValue) * (slip - extremumSlip) /
-                                                            (asymptoteSlip - extremumSlip);
+        value = slip >= asymptoteSlip
+                    ? asymptoteValue
+                    : extremumValue + (asymptoteValue - extremumValue) * (slip - extremumSlip) /
+                                          (asymptoteSlip - extremumSlip);
     }
     return std::max(value * stiffness, 0.f);
 }
@@ -250,7 +252,8 @@ void VehicleAdapter::updateFriction(btScalar step) {
                       : RollingImpulse(chassis, *ground, contact, p.forward, info.m_brake, grounded);
 
         // Side grip first; the drive or brake gets what the friction ellipse leaves.
-        const btVector3 velocity = chassis.getVelocityInLocalPoint(contact - chassis.getCenterOfMassPosition());
+        const btVector3 velocity =
+            chassis.getVelocityInLocalPoint(contact - chassis.getCenterOfMassPosition());
         const btScalar load = std::max(info.m_wheelsSuspensionForce, btScalar(0)) * step;
         const btScalar sideLimit = w->sidewaysFriction.Grip(velocity.dot(p.axle)) * load;
         const btScalar forwardLimit = w->forwardFriction.Grip(braking ? velocity.dot(p.forward) : 0.f) * load;
@@ -275,7 +278,8 @@ void VehicleAdapter::updateFriction(btScalar step) {
         const Push& p = pushes[static_cast<size_t>(i)];
         if (p.drive != 0) {
             // At the axle: a push at the contact point would pitch the car.
-            chassis.applyImpulse(p.forward * p.drive, info.m_worldTransform.getOrigin() - chassis.getCenterOfMassPosition());
+            chassis.applyImpulse(p.forward * p.drive,
+                                 info.m_worldTransform.getOrigin() - chassis.getCenterOfMassPosition());
         }
         if (p.side != 0) {
             // At the force point: the roll influence scales the contact's height

@@ -621,7 +621,7 @@ std::optional<PrefEntry> PrefConnection::FindEntry(bool secure, std::string_view
 }
 
 Status PrefConnection::Failed(std::string_view action, bool secure, std::string_view key,
-                                  std::string reason) {
+                              std::string reason) {
     Log("Prefs: cannot " + std::string(action) + " \"" + std::string(key) + "\" in the " +
         std::string(SpaceName(secure)) + " store: " + reason);
     return Status::Failure(std::move(reason));

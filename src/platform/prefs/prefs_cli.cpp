@@ -19,19 +19,22 @@ constexpr int kUsage = 2;
 
 std::string UsageText() {
     const std::string& name = CurrentApplication().name;
-    return "usage: " + name + " prefs <command> [options]\n"
-    "commands:\n"
-    "  list                      print every entry as KEY<TAB>TYPE<TAB>VALUE\n"
-    "  get KEY                   print the value of KEY\n"
-    "  set KEY VALUE             store VALUE (an integer literal is an int, a decimal\n"
-    "                            literal a float, anything else a string)\n"
-    "  delete KEY                remove KEY\n"
-    "options:\n"
-    "  --secure                  use the tamper-evident store\n"
-    "  --type int|float|string   the type of the value (set only)\n"
-    "  --data-dir DIR            the data directory (default: $XDG_DATA_HOME/" + name + ")\n"
-    "  --secret-file PATH        the secure store's secret (default: DIR/secret.key)\n"
-    "  --                        end of options (for a key that starts with \"--\")\n";
+    return "usage: " + name +
+           " prefs <command> [options]\n"
+           "commands:\n"
+           "  list                      print every entry as KEY<TAB>TYPE<TAB>VALUE\n"
+           "  get KEY                   print the value of KEY\n"
+           "  set KEY VALUE             store VALUE (an integer literal is an int, a decimal\n"
+           "                            literal a float, anything else a string)\n"
+           "  delete KEY                remove KEY\n"
+           "options:\n"
+           "  --secure                  use the tamper-evident store\n"
+           "  --type int|float|string   the type of the value (set only)\n"
+           "  --data-dir DIR            the data directory (default: $XDG_DATA_HOME/" +
+           name +
+           ")\n"
+           "  --secret-file PATH        the secure store's secret (default: DIR/secret.key)\n"
+           "  --                        end of options (for a key that starts with \"--\")\n";
 }
 
 struct Command {

@@ -7,11 +7,11 @@
 #include <unordered_map>
 
 #include "platform/core/json_file.h"
-#include "platform/scene/assets.h"
 #include "platform/core/log.h"
-#include "platform/render/render.h"
 #include "platform/core/time.h"
 #include "platform/core/type_registry.h"
+#include "platform/render/render.h"
+#include "platform/scene/assets.h"
 
 namespace pf {
 
@@ -702,8 +702,8 @@ void Animator::FireEvent(const AnimatorState& state, const AnimationEvent& e) {
             } else if (std::optional<ArgValue> arg = ArgFromJson(e.arg, method->params[0])) {
                 args.push_back(std::move(*arg));
             } else {
-                ReportOnce("a:" + e.method,
-                           "event argument " + QuoteJson(e.arg) + " does not fit method \"" + e.method + "\"");
+                ReportOnce("a:" + e.method, "event argument " + QuoteJson(e.arg) + " does not fit method \"" +
+                                                e.method + "\"");
                 continue;
             }
         } else if (method->params.size() > 1) {

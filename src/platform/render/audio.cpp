@@ -4,10 +4,10 @@
 #include <cmath>
 #include <map>
 
-#include "platform/scene/assets.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/core/type_registry.h"
+#include "platform/scene/assets.h"
 
 namespace pf {
 

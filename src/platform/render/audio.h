@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/status.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
+#include "platform/core/status.h"
 
 namespace pf {
 

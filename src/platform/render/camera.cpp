@@ -10,7 +10,8 @@ float Camera::Aspect() const {
     if (aspectOverride > 0) {
         return aspectOverride;
     }
-    return Screen::Height() > 0 ? static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height()) : 1.f;
+    return Screen::Height() > 0 ? static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height())
+                                : 1.f;
 }
 
 void Camera::SetAspect(float aspect) {
@@ -19,7 +20,9 @@ void Camera::SetAspect(float aspect) {
     }
 }
 
-void Camera::ResetAspect() { aspectOverride = 0; }
+void Camera::ResetAspect() {
+    aspectOverride = 0;
+}
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
     const Vector3 local = GetTransform().InverseTransformDirection(world - GetTransform().Position());

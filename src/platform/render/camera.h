@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "platform/input/input.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
+#include "platform/input/input.h"
 
 namespace pf {
 
@@ -15,18 +15,24 @@ inline constexpr EnumEntry<ClearFlags> kClearFlagsNames[] = {{"Skybox", ClearFla
                                                              {"SolidColor", ClearFlags::SolidColor},
                                                              {"Depth", ClearFlags::Depth},
                                                              {"Nothing", ClearFlags::Nothing}};
-constexpr std::span<const EnumEntry<ClearFlags>> EnumNames(ClearFlags) { return kClearFlagsNames; }
+constexpr std::span<const EnumEntry<ClearFlags>> EnumNames(ClearFlags) {
+    return kClearFlagsNames;
+}
 
 // Which eye a camera renders in a headset view.
 enum class StereoEye : int32_t { Both = 0, Left = 1, Right = 2, None = 3 };
-inline constexpr EnumEntry<StereoEye> kStereoEyeNames[] = {
-    {"Both", StereoEye::Both}, {"Left", StereoEye::Left}, {"Right", StereoEye::Right}, {"None", StereoEye::None}};
-constexpr std::span<const EnumEntry<StereoEye>> EnumNames(StereoEye) { return kStereoEyeNames; }
+inline constexpr EnumEntry<StereoEye> kStereoEyeNames[] = {{"Both", StereoEye::Both},
+                                                           {"Left", StereoEye::Left},
+                                                           {"Right", StereoEye::Right},
+                                                           {"None", StereoEye::None}};
+constexpr std::span<const EnumEntry<StereoEye>> EnumNames(StereoEye) {
+    return kStereoEyeNames;
+}
 
 class Camera : public Component {
 public:
-    float fieldOfView = 60.f;   // vertical (degrees), 1…179
-    float nearClipPlane = 0.3f;  // (m) > 0
+    float fieldOfView = 60.f;     // vertical (degrees), 1…179
+    float nearClipPlane = 0.3f;   // (m) > 0
     float farClipPlane = 1000.f;  // (m) > near
     float depth = 0.f;            // higher draws later (on top)
     ClearFlags clearFlags = ClearFlags::Skybox;

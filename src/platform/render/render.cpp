@@ -5,14 +5,14 @@
 #include <map>
 
 #include "platform/core/json_file.h"
-#include "platform/render/animator.h"
-#include "platform/scene/assets.h"
-#include "platform/render/audio.h"
 #include "platform/core/log.h"
-#include "platform/scene/project.h"
 #include "platform/core/time.h"
-#include "platform/render/timeline.h"
 #include "platform/core/type_registry.h"
+#include "platform/render/animator.h"
+#include "platform/render/audio.h"
+#include "platform/render/timeline.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/project.h"
 
 namespace pf {
 

@@ -28,7 +28,7 @@ struct Material {
     std::string mainTexture;
     std::string normalMap;
     Color emission = Color::Black;
-    Vector2 mainTextureOffset;  // UV units; scrolling water writes these
+    Vector2 mainTextureOffset;           // UV units; scrolling water writes these
     Vector2 mainTextureScale{1.f, 1.f};  // repeats per metre (primitives) or per uv unit (models)
     Vector2 normalMapOffset;
 };

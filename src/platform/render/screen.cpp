@@ -1,7 +1,7 @@
 #include "platform/render/screen.h"
 
-#include "platform/input/device.h"
 #include "platform/core/log.h"
+#include "platform/input/device.h"
 
 namespace pf {
 
@@ -38,9 +38,15 @@ bool Screen::autorotateToLandscapeRight = true;
 bool Screen::autorotateToPortrait = true;
 bool Screen::autorotateToPortraitUpsideDown = true;
 
-int Screen::Width() { return State().width; }
-int Screen::Height() { return State().height; }
-bool Screen::FullScreen() { return State().fullScreen; }
+int Screen::Width() {
+    return State().width;
+}
+int Screen::Height() {
+    return State().height;
+}
+bool Screen::FullScreen() {
+    return State().fullScreen;
+}
 
 void Screen::SetResolution(int width, int height, bool fullScreen) {
     if (width <= 0 || height <= 0) {
@@ -72,10 +78,16 @@ void Screen::SetSize(int width, int height) {
     }
 }
 
-ScreenOrientation Screen::Orientation() { return State().orientation; }
-void Screen::SetOrientation(ScreenOrientation orientation) { State().orientation = orientation; }
+ScreenOrientation Screen::Orientation() {
+    return State().orientation;
+}
+void Screen::SetOrientation(ScreenOrientation orientation) {
+    State().orientation = orientation;
+}
 
-int Screen::QualityLevel() { return State().quality; }
+int Screen::QualityLevel() {
+    return State().quality;
+}
 
 void Screen::SetQualityLevel(int level) {
     if (State().qualityPinned) {
@@ -88,7 +100,9 @@ void Screen::SetQualityLevel(int level) {
     State().quality = level;
 }
 
-int Screen::AntiAliasing() { return State().antiAliasing; }
+int Screen::AntiAliasing() {
+    return State().antiAliasing;
+}
 
 void Screen::SetAntiAliasing(int samples) {
     if (State().antiAliasingPinned) {
@@ -113,7 +127,9 @@ void Screen::PinAntiAliasing(int samples) {
     State().antiAliasingPinned = true;
 }
 
-int Screen::ResolutionStep() { return State().resolutionStep; }
+int Screen::ResolutionStep() {
+    return State().resolutionStep;
+}
 
 void Screen::SetResolutionStep(int step) {
     if (step > 0) {

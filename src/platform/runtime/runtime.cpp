@@ -2,17 +2,17 @@
 
 #include <cmath>
 
-#include "platform/services/adverts.h"
 #include "platform/core/log.h"
-#include "platform/runtime/engine_registry.h"
-#include "platform/navigation/navigation_world.h"
 #include "platform/core/random.h"
-#include "platform/scene/scene_queue.h"
-#include "platform/services/store_service.h"
 #include "platform/core/time.h"
-#include "platform/ui/ui_events.h"
+#include "platform/navigation/navigation_world.h"
+#include "platform/runtime/engine_registry.h"
+#include "platform/scene/scene_queue.h"
+#include "platform/services/adverts.h"
+#include "platform/services/store_service.h"
 #include "platform/services/web.h"
 #include "platform/services/xr.h"
+#include "platform/ui/ui_events.h"
 
 namespace pf {
 

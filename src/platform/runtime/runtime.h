@@ -20,11 +20,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/project.h"
 #include "platform/scene/scene.h"
-#include "platform/core/world.h"
 
 namespace pf {
 
@@ -59,7 +59,7 @@ private:
     std::unique_ptr<Project> project;
     std::unique_ptr<World> world;
     std::unique_ptr<NavigationWorld> navigation;  // destroyed before the world
-    PhysicsWorldPtr physics;        // destroyed before the world
+    PhysicsWorldPtr physics;                      // destroyed before the world
     std::unique_ptr<InputSystem> input;
     std::vector<std::function<void(float)>> fixedStepHooks;
     double fixedAccumulator = 0;

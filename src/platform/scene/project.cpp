@@ -43,8 +43,9 @@ std::optional<Project> Project::Load(const std::string& contentDir, std::vector<
         return std::nullopt;
     }
     for (auto it = j.begin(); it != j.end(); ++it) {
-        static const char* known[] = {"format", "application", "scenes", "tags", "layers", "layerCollisions",
-                                      "input", "fixedDeltaTime", "maxFixedStepsPerFrame"};
+        static const char* known[] = {"format", "application",    "scenes",
+                                      "tags",   "layers",         "layerCollisions",
+                                      "input",  "fixedDeltaTime", "maxFixedStepsPerFrame"};
         bool ok = IsCommentKey(it.key());
         for (const char* k : known) {
             ok = ok || it.key() == k;
@@ -58,7 +59,8 @@ std::optional<Project> Project::Load(const std::string& contentDir, std::vector<
         errors.push_back(Err("application", "expected {\"name\": string, \"title\": string}"));
     } else {
         const auto name = application->find("name");
-        if (name == application->end() || !name->is_string() || !IsApplicationName(name->get<std::string>())) {
+        if (name == application->end() || !name->is_string() ||
+            !IsApplicationName(name->get<std::string>())) {
             errors.push_back(Err("application.name", "expected 1…64 characters of a-z, 0-9, '_' and '-'"));
         } else {
             p.application.name = name->get<std::string>();
@@ -67,9 +69,10 @@ std::optional<Project> Project::Load(const std::string& contentDir, std::vector<
         if (title != application->end() && !title->is_string()) {
             errors.push_back(Err("application.title", "expected a string"));
         }
-        p.application.title = title != application->end() && title->is_string() && !title->get<std::string>().empty()
-                                   ? title->get<std::string>()
-                                   : p.application.name;
+        p.application.title =
+            title != application->end() && title->is_string() && !title->get<std::string>().empty()
+                ? title->get<std::string>()
+                : p.application.name;
         for (auto it = application->begin(); it != application->end(); ++it) {
             if (it.key() != "name" && it.key() != "title" && !IsCommentKey(it.key())) {
                 errors.push_back(Err("application." + it.key(), "unknown field"));
@@ -183,7 +186,8 @@ std::optional<Project> Project::Load(const std::string& contentDir, std::vector<
     if (j.contains("maxFixedStepsPerFrame")) {
         const auto& m = j["maxFixedStepsPerFrame"];
         if (!m.is_number_integer() || m.get<int>() < 1 || m.get<int>() > 100) {
-            errors.push_back(Err("maxFixedStepsPerFrame", "expected a whole number in 1…100, got " + QuoteJson(m)));
+            errors.push_back(
+                Err("maxFixedStepsPerFrame", "expected a whole number in 1…100, got " + QuoteJson(m)));
         } else {
             p.maxFixedStepsPerFrame = m.get<int>();
         }

@@ -4,10 +4,10 @@
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/core/world.h"
 #include "platform/scene/project.h"
 #include "platform/scene/scene_file.h"
 #include "platform/scene/scene_queue.h"
-#include "platform/core/world.h"
 
 namespace pf {
 
@@ -78,9 +78,15 @@ Status SceneManager::LoadScene(int buildIndex, LoadMode mode) {
     return {true, ""};
 }
 
-const std::string& SceneManager::ActiveSceneName() { return State().activeName; }
-int SceneManager::ActiveSceneBuildIndex() { return State().activeIndex; }
-int SceneManager::SceneCountInBuild() { return static_cast<int>(CurrentProject().buildList.size()); }
+const std::string& SceneManager::ActiveSceneName() {
+    return State().activeName;
+}
+int SceneManager::ActiveSceneBuildIndex() {
+    return State().activeIndex;
+}
+int SceneManager::SceneCountInBuild() {
+    return static_cast<int>(CurrentProject().buildList.size());
+}
 
 std::string SceneManager::SceneNameAt(int buildIndex) {
     const auto& list = CurrentProject().buildList;
@@ -90,7 +96,9 @@ std::string SceneManager::SceneNameAt(int buildIndex) {
     return list[static_cast<size_t>(buildIndex)].name;
 }
 
-bool SceneManager::IsInBuild(std::string_view name) { return CurrentProject().BuildIndex(name) >= 0; }
+bool SceneManager::IsInBuild(std::string_view name) {
+    return CurrentProject().BuildIndex(name) >= 0;
+}
 
 void SceneManager::OnSceneLoaded(Component& owner, std::function<void(const SceneInfo&)> handler) {
     State().subscriptions.push_back({Ref<Component>(&owner), std::move(handler)});
@@ -126,9 +134,13 @@ void ProcessQueuedLoads() {
     }
 }
 
-void ResetScenes() { State() = SceneState{}; }
+void ResetScenes() {
+    State() = SceneState{};
+}
 
-bool AnySceneLoadFailed() { return State().anyFailed; }
+bool AnySceneLoadFailed() {
+    return State().anyFailed;
+}
 
 }  // namespace detail
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/status.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "platform/core/reflect.h"
+#include "platform/core/status.h"
 
 namespace pf {
 

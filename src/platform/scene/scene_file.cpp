@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "platform/core/application.h"
-#include "platform/core/json_file.h"
 #include "platform/core/engine_types.h"
+#include "platform/core/json_file.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/type_registry.h"
@@ -19,7 +19,6 @@ namespace {
 
 constexpr size_t kMaxErrors = 50;
 constexpr const char* kSeparator = " \u203a ";  // " › "
-
 
 // Ids of one file, or of one template copy (whose lookups fall back to the file's).
 struct Scope {
@@ -77,8 +76,8 @@ ParsedRef ParseRef(std::string_view ref) {
 
 }  // namespace
 
-std::optional<Template> ReadTemplateFile(const std::string& path, const std::string& name, const std::string& shownName,
-                                         std::vector<std::string>& errors) {
+std::optional<Template> ReadTemplateFile(const std::string& path, const std::string& name,
+                                         const std::string& shownName, std::vector<std::string>& errors) {
     std::optional<Json> json = ReadJsonFile(path, shownName, errors, "scene");
     if (!json) {
         return std::nullopt;
@@ -103,7 +102,8 @@ std::optional<Template> ReadTemplateFile(const std::string& path, const std::str
 
 class SceneBuilder final : public LoadContext {
 public:
-    SceneBuilder(const Project& project, std::vector<std::string>& errors) : project(project), errors(errors) {}
+    SceneBuilder(const Project& project, std::vector<std::string>& errors)
+        : project(project), errors(errors) {}
 
     // ---- LoadContext ----
     void Error(std::string_view message) override {
@@ -143,7 +143,8 @@ public:
     GameObject* ResolveObject(std::string_view ref) override {
         const ParsedRef r = ParseRef(ref);
         if (!r.ok) {
-            Error("bad reference \"" + std::string(ref) + "\" (expected \"@id\", \"@id/Child\", \"/Root/Child\", "
+            Error("bad reference \"" + std::string(ref) +
+                  "\" (expected \"@id\", \"@id/Child\", \"/Root/Child\", "
                   "optionally with \"#Type\")");
             return nullptr;
         }
@@ -163,8 +164,8 @@ public:
         }
         int seen = 0;
         for (const auto& c : object->Components()) {
-            const bool typeOk =
-                r.typeName.empty() ? matches && matches(c.get()) : (c->Type() && c->Type()->name == r.typeName);
+            const bool typeOk = r.typeName.empty() ? matches && matches(c.get())
+                                                   : (c->Type() && c->Type()->name == r.typeName);
             if (!typeOk) {
                 continue;
             }
@@ -179,7 +180,8 @@ public:
         }
         const std::string wanted = r.typeName.empty() ? std::string(expectedType) : r.typeName;
         Error("object \"" + object->Name() + "\" has no " + wanted +
-              (r.index > 0 ? " number " + std::to_string(r.index) : std::string()) + " (\"" + std::string(ref) + "\")");
+              (r.index > 0 ? " number " + std::to_string(r.index) : std::string()) + " (\"" +
+              std::string(ref) + "\")");
         return nullptr;
     }
 
@@ -210,7 +212,8 @@ public:
     const Json* ExpandInstance(const Json& instance, const std::string& parentPath, Json& merged);
     // The object of a definition, named and placed under `parent` (or as a root
     // of `placingScope`); the location then names it.
-    GameObject& CreateObject(const Json& j, Transform* parent, const std::string& parentPath, Scope* placingScope);
+    GameObject& CreateObject(const Json& j, Transform* parent, const std::string& parentPath,
+                             Scope* placingScope);
     void RegisterIds(const Json& j, const std::string& instanceId, GameObject& object);
     void CheckObjectKeys(const Json& j);
     void ReadObjectProperties(const Json& j, GameObject& object);  // tag, layer, active, nav
@@ -283,7 +286,6 @@ const Template* StoreTemplate(const std::string& key, Template t) {
 
 }  // namespace
 
-
 void SceneBuilder::RegisterTemplates(const Json& templates, const std::string& file) {
     if (!templates.is_object()) {
         Error("templates: expected an object of name → object");
@@ -301,7 +303,8 @@ const Template* SceneBuilder::ResolveTemplate(std::string_view name) {
         return it->second;
     }
     const std::string file = "templates/" + std::string(name) + ".json";
-    if (name.empty() || name.find('/') != std::string_view::npos || name.find("..") != std::string_view::npos) {
+    if (name.empty() || name.find('/') != std::string_view::npos ||
+        name.find("..") != std::string_view::npos) {
         Error("bad template name \"" + std::string(name) + "\"");
         return nullptr;
     }
@@ -416,8 +419,8 @@ GameObject* SceneBuilder::FindObjectPart(const std::string& part, std::string_vi
 }
 
 void SceneBuilder::ReadAction(const Json& value, SceneEvent::Entry& out) {
-    if (!value.is_object() || !value.contains("target") || !value["target"].is_string() || !value.contains("method") ||
-        !value["method"].is_string()) {
+    if (!value.is_object() || !value.contains("target") || !value["target"].is_string() ||
+        !value.contains("method") || !value["method"].is_string()) {
         Error("expected {\"target\": \"@id#Type\", \"method\": name, \"args\": […]}");
         return;
     }
@@ -451,7 +454,8 @@ void SceneBuilder::ReadAction(const Json& value, SceneEvent::Entry& out) {
     }
     const bool dynamicOnly = args.empty() && method->params.size() == 1;
     if (!args.is_array() || (args.size() != method->params.size() && !dynamicOnly)) {
-        ErrorAt("args", methodName + " takes " + std::to_string(method->params.size()) + " argument(s), got " + QuoteJson(args));
+        ErrorAt("args", methodName + " takes " + std::to_string(method->params.size()) +
+                            " argument(s), got " + QuoteJson(args));
         return;
     }
     out.method = method;
@@ -744,10 +748,9 @@ void SceneBuilder::RegisterIds(const Json& j, const std::string& instanceId, Gam
 }
 
 void SceneBuilder::CheckObjectKeys(const Json& j) {
-    static const std::set<std::string, std::less<>> known = {"name",      "id",       "tag",      "layer",
-                                                             "active",    "transform", "mesh",    "material",
-                                                             "nav",       "components", "children", "instanceOf",
-                                                             "override"};
+    static const std::set<std::string, std::less<>> known = {
+        "name",     "id",  "tag",        "layer",    "active",     "transform", "mesh",
+        "material", "nav", "components", "children", "instanceOf", "override"};
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (!known.count(it.key()) && !IsCommentKey(it.key())) {
             ErrorAt(it.key(), "unknown field");
@@ -831,8 +834,8 @@ bool SceneBuilder::BuildFile(const std::string& file, bool isInclude) {
         }
     }
     std::vector<std::string> readErrors;
-    auto json = ReadJsonFile(project.PathOf(file), loc.file.empty() ? file : loc.file + kSeparator + file, readErrors,
-                             "scene");
+    auto json = ReadJsonFile(project.PathOf(file), loc.file.empty() ? file : loc.file + kSeparator + file,
+                             readErrors, "scene");
     if (!json) {
         for (auto& e : readErrors) {
             ++errorCount;
@@ -854,8 +857,8 @@ bool SceneBuilder::BuildFile(const std::string& file, bool isInclude) {
             Error("format: expected \"" + format + "\"");
         }
         for (auto it = j.begin(); it != j.end(); ++it) {
-            static const std::set<std::string, std::less<>> known = {"format", "scene", "include", "templates",
-                                                                     "objects"};
+            static const std::set<std::string, std::less<>> known = {"format", "scene", "include",
+                                                                     "templates", "objects"};
             if (!known.count(it.key()) && !IsCommentKey(it.key())) {
                 ErrorAt(it.key(), "unknown field");
             }
@@ -900,10 +903,11 @@ SceneBuild BuildSceneFile(const Project& project, const std::string& file, const
     builder.ResolveDeferred();
     builder.ValidatePendingTemplates();
     if (builder.errorCount > 0) {
-        result.errors.push_back("scene error: " + file + ": " + std::to_string(builder.errorCount) + " error(s)" +
-                                (builder.errorCount > kMaxErrors ? " (first " + std::to_string(kMaxErrors) + " shown)"
-                                                                 : std::string()) +
-                                "; scene \"" + sceneName + "\" not loaded");
+        result.errors.push_back(
+            "scene error: " + file + ": " + std::to_string(builder.errorCount) + " error(s)" +
+            (builder.errorCount > kMaxErrors ? " (first " + std::to_string(kMaxErrors) + " shown)"
+                                             : std::string()) +
+            "; scene \"" + sceneName + "\" not loaded");
         return result;
     }
     StagedScene staged;
@@ -915,7 +919,8 @@ SceneBuild BuildSceneFile(const Project& project, const std::string& file, const
     return result;
 }
 
-std::vector<std::unique_ptr<GameObject>> BuildTemplateCopy(const Template& tmpl, std::vector<std::string>& errors) {
+std::vector<std::unique_ptr<GameObject>> BuildTemplateCopy(const Template& tmpl,
+                                                           std::vector<std::string>& errors) {
     SceneBuilder builder(CurrentProject(), errors);
     Scope& scope = builder.NewScope(nullptr);
     builder.loc.scope = &scope;

@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/scene/project.h"
 #include "platform/core/world.h"
+#include "platform/scene/project.h"
 
 namespace pf {
 
@@ -26,8 +26,8 @@ struct Template {
 
 // Reads a template file ({"format": "<app>-template/1", "object": {…}});
 // nullopt with its error lines in `errors` when it cannot be used.
-std::optional<Template> ReadTemplateFile(const std::string& path, const std::string& name, const std::string& shownName,
-                                         std::vector<std::string>& errors);
+std::optional<Template> ReadTemplateFile(const std::string& path, const std::string& name,
+                                         const std::string& shownName, std::vector<std::string>& errors);
 
 struct SceneBuild {
     std::optional<StagedScene> scene;  // empty when there were errors
@@ -41,7 +41,7 @@ SceneBuild BuildSceneFile(const Project& project, const std::string& file, const
 // Builds a copy of `tmpl` as detached objects (root first, then the rest in
 // depth-first order). References inside resolve within the copy, then to
 // absolute paths ("/Root/Child") of the loaded scenes.
-std::vector<std::unique_ptr<GameObject>> BuildTemplateCopy(const Template& tmpl, std::vector<std::string>& errors);
-
+std::vector<std::unique_ptr<GameObject>> BuildTemplateCopy(const Template& tmpl,
+                                                           std::vector<std::string>& errors);
 
 }  // namespace pf

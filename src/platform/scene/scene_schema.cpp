@@ -6,7 +6,8 @@ namespace pf {
 Json SceneSchema() {
     Json components = Json::array();
     for (const TypeInfo* type : Types().All()) {
-        Json settings = type->settings ? RecordSchema(*type->settings) : Json{{"type", "object"}, {"maxProperties", 0}};
+        Json settings =
+            type->settings ? RecordSchema(*type->settings) : Json{{"type", "object"}, {"maxProperties", 0}};
         components.push_back({{"type", "object"},
                               {"properties",
                                {{"type", {{"const", type->name}}},
@@ -14,7 +15,8 @@ Json SceneSchema() {
                                 {"settings", settings}}},
                               {"required", {"type"}}});
     }
-    const Json vector3 = {{"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", 3}, {"maxItems", 3}};
+    const Json vector3 = {
+        {"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", 3}, {"maxItems", 3}};
     Json scale = {{"oneOf", Json::array({vector3, {{"type", "number"}}})}};
     Json transform = {{"type", "object"},
                       {"properties", {{"position", vector3}, {"rotation", vector3}, {"scale", scale}}}};

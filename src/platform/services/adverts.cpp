@@ -48,9 +48,13 @@ void Adverts::Initialize(std::string_view gameId, bool testMode) {
         "; this build shows no adverts");
 }
 
-bool Adverts::IsInitialized() { return State().initialized; }
+bool Adverts::IsInitialized() {
+    return State().initialized;
+}
 
-bool Adverts::IsReady(std::string_view) { return State().initialized; }
+bool Adverts::IsReady(std::string_view) {
+    return State().initialized;
+}
 
 void Adverts::Show(std::string_view placement, std::function<void(AdvertResult)> done) {
     AdvertState& s = State();
@@ -62,7 +66,9 @@ void Adverts::Show(std::string_view placement, std::function<void(AdvertResult)>
     s.pending.push_back({Time::FrameCount(), result, std::move(done)});
 }
 
-void Adverts::Reset() { State() = AdvertState{}; }
+void Adverts::Reset() {
+    State() = AdvertState{};
+}
 
 namespace detail {
 

@@ -62,7 +62,9 @@ void Analytics::SetDataDir(const std::filesystem::path& dataDir) {
     }
 }
 
-std::filesystem::path Analytics::FilePath() { return State().file; }
+std::filesystem::path Analytics::FilePath() {
+    return State().file;
+}
 
 Status Analytics::CustomEvent(std::string_view name, const AnalyticsValues& values) {
     if (name.empty()) {
@@ -77,9 +79,13 @@ Status Analytics::CustomEvent(std::string_view name, const AnalyticsValues& valu
     return {};
 }
 
-const std::vector<AnalyticsEvent>& Analytics::Events() { return State().events; }
+const std::vector<AnalyticsEvent>& Analytics::Events() {
+    return State().events;
+}
 
-void Analytics::ClearEvents() { State().events.clear(); }
+void Analytics::ClearEvents() {
+    State().events.clear();
+}
 
 std::string Analytics::ToJsonLine(const AnalyticsEvent& event) {
     json values = json::object();

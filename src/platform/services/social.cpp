@@ -15,7 +15,9 @@ void Social::Authenticate(std::function<void(bool, const std::string&)> done) {
     }
 }
 
-bool Social::Authenticated() { return false; }
+bool Social::Authenticated() {
+    return false;
+}
 
 const std::string& Social::LocalUserName() {
     static const std::string none;
@@ -37,8 +39,12 @@ void Social::ReportProgress(std::string_view achievement, double percent, std::f
     }
 }
 
-void Social::ShowLeaderboardUI() { Log("Social: would show the leaderboards (" + std::string(kUnavailable) + ")"); }
+void Social::ShowLeaderboardUI() {
+    Log("Social: would show the leaderboards (" + std::string(kUnavailable) + ")");
+}
 
-void Social::ShowAchievementsUI() { Log("Social: would show the achievements (" + std::string(kUnavailable) + ")"); }
+void Social::ShowAchievementsUI() {
+    Log("Social: would show the achievements (" + std::string(kUnavailable) + ")");
+}
 
 }  // namespace pf

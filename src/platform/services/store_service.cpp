@@ -2,8 +2,8 @@
 
 #include "platform/core/format.h"
 #include "platform/core/log.h"
-#include "platform/prefs/prefs.h"
 #include "platform/core/time.h"
+#include "platform/prefs/prefs.h"
 
 #include <nlohmann/json.hpp>
 
@@ -71,9 +71,13 @@ bool LowerIsBetter(std::string_view board) {
 }
 
 // Whether `a` ranks above `b` on the board.
-bool Better(std::string_view board, int64_t a, int64_t b) { return LowerIsBetter(board) ? a < b : a > b; }
+bool Better(std::string_view board, int64_t a, int64_t b) {
+    return LowerIsBetter(board) ? a < b : a > b;
+}
 
-std::string BoardKey(std::string_view board) { return std::string(kBoardKeyPrefix) + std::string(board); }
+std::string BoardKey(std::string_view board) {
+    return std::string(kBoardKeyPrefix) + std::string(board);
+}
 
 // The board's entries in rank order; a damaged stored value is logged and reads as empty.
 std::vector<StoredEntry> LoadBoard(std::string_view board) {
@@ -84,7 +88,8 @@ std::vector<StoredEntry> LoadBoard(std::string_view board) {
     }
     const json doc = json::parse(text, nullptr, false);
     if (!doc.is_object()) {
-        Log("StoreService: preference \"" + BoardKey(board) + "\" is not a JSON object; the board reads as empty");
+        Log("StoreService: preference \"" + BoardKey(board) +
+            "\" is not a JSON object; the board reads as empty");
         return entries;
     }
     for (const auto& [userId, value] : doc.items()) {
@@ -96,7 +101,8 @@ std::vector<StoredEntry> LoadBoard(std::string_view board) {
         }
         const json image = value.value("image", json());
         entries.push_back({userId, value.value("name", std::string()), value["score"].get<int64_t>(),
-                           value["order"].get<int64_t>(), image.is_string() ? image.get<std::string>() : std::string()});
+                           value["order"].get<int64_t>(),
+                           image.is_string() ? image.get<std::string>() : std::string()});
     }
     std::sort(entries.begin(), entries.end(), [board](const StoredEntry& a, const StoredEntry& b) {
         return a.score != b.score ? Better(board, a.score, b.score) : a.order < b.order;
@@ -114,7 +120,8 @@ Status SaveBoard(std::string_view board, const std::vector<StoredEntry>& entries
     }
     Status status = Prefs().SetString(BoardKey(board), doc.dump());
     if (!status) {
-        return Failure("WriteLeaderboardEntry: board \"" + std::string(board) + "\" not saved: " + status.reason);
+        return Failure("WriteLeaderboardEntry: board \"" + std::string(board) +
+                       "\" not saved: " + status.reason);
     }
     return {};
 }
@@ -128,7 +135,8 @@ Status WriteEntry(std::string_view board, int64_t score, LeaderboardWrite mode, 
     for (const StoredEntry& e : entries) {
         nextOrder = std::max(nextOrder, e.order + 1);
     }
-    auto mine = std::find_if(entries.begin(), entries.end(), [&](const StoredEntry& e) { return e.userId == me.id; });
+    auto mine =
+        std::find_if(entries.begin(), entries.end(), [&](const StoredEntry& e) { return e.userId == me.id; });
     if (mine == entries.end()) {
         entries.push_back({me.id, me.name, score, nextOrder, me.imageUrl});
     } else if (mode == LeaderboardWrite::Replace || Better(board, score, mine->score)) {
@@ -158,7 +166,8 @@ std::vector<LeaderboardEntry> ReadEntries(std::string_view board, int count, Lea
     }
     size_t first = 0;
     if (start == LeaderboardStart::CentredOnUser) {
-        auto mine = std::find_if(view.begin(), view.end(), [&](const LeaderboardEntry& e) { return e.user.id == s.user.id; });
+        auto mine = std::find_if(view.begin(), view.end(),
+                                 [&](const LeaderboardEntry& e) { return e.user.id == s.user.id; });
         if (mine != view.end()) {
             const size_t index = static_cast<size_t>(mine - view.begin());
             const size_t wanted = static_cast<size_t>(count);
@@ -171,7 +180,8 @@ std::vector<LeaderboardEntry> ReadEntries(std::string_view board, int count, Lea
         }
     }
     const size_t last = std::min(view.size(), first + static_cast<size_t>(count));
-    return {view.begin() + static_cast<std::ptrdiff_t>(first), view.begin() + static_cast<std::ptrdiff_t>(last)};
+    return {view.begin() + static_cast<std::ptrdiff_t>(first),
+            view.begin() + static_cast<std::ptrdiff_t>(last)};
 }
 
 }  // namespace
@@ -180,7 +190,8 @@ void StoreService::Configure(StoreSettings settings) {
     StoreState& s = State();
     s.settings = std::move(settings);
     if (!(s.settings.replyDelay >= 0) || !std::isfinite(s.settings.replyDelay)) {
-        Log("StoreService: replyDelay " + DoubleToText(s.settings.replyDelay) + " is not a finite number >= 0; using 0");
+        Log("StoreService: replyDelay " + DoubleToText(s.settings.replyDelay) +
+            " is not a finite number >= 0; using 0");
         s.settings.replyDelay = 0;
     }
     s.signedIn = false;
@@ -188,7 +199,9 @@ void StoreService::Configure(StoreSettings settings) {
     s.answers.clear();
 }
 
-const StoreSettings& StoreService::Settings() { return State().settings; }
+const StoreSettings& StoreService::Settings() {
+    return State().settings;
+}
 
 void StoreService::DefineBoard(std::string_view board, bool lowerIsBetter) {
     auto& boards = State().settings.lowerIsBetterBoards;
@@ -206,7 +219,8 @@ void StoreService::Start(std::function<void(const Status&)> done) {
     s.user = {};
     Status status = CheckRequest("Start", false);
     if (status && !s.settings.entitled) {
-        status = Failure("Start: entitlement check failed: this user does not own the game; staying signed out");
+        status =
+            Failure("Start: entitlement check failed: this user does not own the game; staying signed out");
     } else if (status && s.settings.user.id.empty()) {
         status = Failure("Start: no user is logged in to the headset; staying signed out");
     }
@@ -214,17 +228,29 @@ void StoreService::Start(std::function<void(const Status&)> done) {
         s.signedIn = true;
         s.user = s.settings.user;
     }
-    Queue([done = std::move(done), status] { if (done) { done(status); } });
+    Queue([done = std::move(done), status] {
+        if (done) {
+            done(status);
+        }
+    });
 }
 
-bool StoreService::SignedIn() { return State().signedIn; }
+bool StoreService::SignedIn() {
+    return State().signedIn;
+}
 
-const StoreUser& StoreService::User() { return State().user; }
+const StoreUser& StoreService::User() {
+    return State().user;
+}
 
 void StoreService::GetLoggedInUser(std::function<void(const Status&, const StoreUser&)> done) {
     Status status = CheckRequest("GetLoggedInUser", true);
     StoreUser user = status ? State().user : StoreUser{};
-    Queue([done = std::move(done), status, user] { if (done) { done(status, user); } });
+    Queue([done = std::move(done), status, user] {
+        if (done) {
+            done(status, user);
+        }
+    });
 }
 
 void StoreService::WriteLeaderboardEntry(std::string_view board, int64_t score, LeaderboardWrite mode,
@@ -237,7 +263,11 @@ void StoreService::WriteLeaderboardEntry(std::string_view board, int64_t score, 
     if (status) {
         status = WriteEntry(board, score, mode, updated);
     }
-    Queue([done = std::move(done), status, updated] { if (done) { done(status, updated); } });
+    Queue([done = std::move(done), status, updated] {
+        if (done) {
+            done(status, updated);
+        }
+    });
 }
 
 void StoreService::GetLeaderboardEntries(
@@ -253,7 +283,11 @@ void StoreService::GetLeaderboardEntries(
     if (status) {
         entries = ReadEntries(board, count, filter, start);
     }
-    Queue([done = std::move(done), status, entries = std::move(entries)] { if (done) { done(status, entries); } });
+    Queue([done = std::move(done), status, entries = std::move(entries)] {
+        if (done) {
+            done(status, entries);
+        }
+    });
 }
 
 void StoreService::GetLaunchDetails(std::function<void(const Status&, const LaunchDetails&)> done) {
@@ -262,7 +296,11 @@ void StoreService::GetLaunchDetails(std::function<void(const Status&, const Laun
     if (status && !State().settings.deepLink.empty()) {
         details = {LaunchType::DeepLink, State().settings.deepLink};
     }
-    Queue([done = std::move(done), status, details] { if (done) { done(status, details); } });
+    Queue([done = std::move(done), status, details] {
+        if (done) {
+            done(status, details);
+        }
+    });
 }
 
 void StoreService::OpenStoreEntry(uint64_t appId) {

@@ -25,19 +25,19 @@
 namespace pf {
 
 struct StoreUser {
-    std::string id;    // "" = nobody
+    std::string id;  // "" = nobody
     std::string name;
     std::string imageUrl;  // the user's picture; "" = none
 };
 
 struct StoreSettings {
-    bool entitled = true;                       // the user owns the game on this device
-    StoreUser user{"1000", "Player", ""};       // the user logged in to the headset
-    std::vector<std::string> friendIds;         // that user's friends, by id
+    bool entitled = true;                          // the user owns the game on this device
+    StoreUser user{"1000", "Player", ""};          // the user logged in to the headset
+    std::vector<std::string> friendIds;            // that user's friends, by id
     std::vector<std::string> lowerIsBetterBoards;  // boards ranked lowest first (times)
-    std::string deepLink;                       // the launch's deep-link message; "" = normal launch
-    double replyDelay = 0.1;                    // seconds of real time before an answer, >= 0
-    bool failRequests = false;                  // every request fails (tests)
+    std::string deepLink;                          // the launch's deep-link message; "" = normal launch
+    double replyDelay = 0.1;                       // seconds of real time before an answer, >= 0
+    bool failRequests = false;                     // every request fails (tests)
 };
 
 struct LeaderboardEntry {
@@ -78,9 +78,9 @@ public:
     static void WriteLeaderboardEntry(std::string_view board, int64_t score, LeaderboardWrite mode,
                                       std::function<void(const Status&, bool updated)> done);
     // Up to `count` (>= 1) entries in rank order.
-    static void GetLeaderboardEntries(std::string_view board, int count, LeaderboardFilter filter,
-                                      LeaderboardStart start,
-                                      std::function<void(const Status&, const std::vector<LeaderboardEntry>&)> done);
+    static void GetLeaderboardEntries(
+        std::string_view board, int count, LeaderboardFilter filter, LeaderboardStart start,
+        std::function<void(const Status&, const std::vector<LeaderboardEntry>&)> done);
 
     static void GetLaunchDetails(std::function<void(const Status&, const LaunchDetails&)> done);
 

@@ -102,7 +102,8 @@ std::optional<ParsedUrl> ParseUrl(std::string_view url) {
     std::optional<ParsedUrl> parsed;
     char* scheme = nullptr;
     char* host = nullptr;
-    if (curl_url_set(handle, CURLUPART_URL, std::string(url).c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
+    if (curl_url_set(handle, CURLUPART_URL, std::string(url).c_str(), CURLU_NON_SUPPORT_SCHEME) ==
+            CURLUE_OK &&
         curl_url_get(handle, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK) {
         parsed = ParsedUrl{Lower(scheme), ""};
         if (curl_url_get(handle, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
@@ -115,7 +116,9 @@ std::optional<ParsedUrl> ParseUrl(std::string_view url) {
     return parsed;
 }
 
-WebAddressCheck Refuse(std::string reason) { return {false, std::move(reason)}; }
+WebAddressCheck Refuse(std::string reason) {
+    return {false, std::move(reason)};
+}
 
 // One download inside the worker: an easy handle and what it has received so far.
 struct Transfer {
@@ -239,8 +242,9 @@ private:
     void Begin(Job job) {
         auto transfer = std::make_unique<Transfer>();
         transfer->job = std::move(job);
-        transfer->deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                                std::chrono::duration<double>(transfer->job.settings.timeoutSeconds));
+        transfer->deadline =
+            Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                               std::chrono::duration<double>(transfer->job.settings.timeoutSeconds));
         transfer->easy = curl_easy_init();
         if (!transfer->easy) {
             Publish({transfer->job.id, WebOutcome::Failed, "cannot create a transfer", 0, {}, {}});
@@ -256,7 +260,8 @@ private:
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer->job.settings.maxBytes));
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                         static_cast<curl_off_t>(transfer->job.settings.maxBytes));
         curl_easy_setopt(easy, CURLOPT_USERAGENT, CurrentApplication().name.c_str());
         Transfer* raw = transfer.get();
         transfers.emplace(easy, std::move(transfer));
@@ -265,7 +270,8 @@ private:
 
     // (Re)starts the easy handle on `url` with the time left before the deadline.
     void Start(Transfer& transfer, const std::string& url) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(transfer.deadline - Clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(transfer.deadline - Clock::now());
         if (left.count() <= 0) {
             Finish(transfer, {transfer.job.id, WebOutcome::TimedOut, "timed out", 0, {}, {}});
             return;
@@ -284,7 +290,8 @@ private:
         const std::string limit = "after " + DoubleToText(transfer.job.settings.timeoutSeconds) + " s";
         if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
             result.outcome = WebOutcome::TooLarge;
-            result.error = "the body is larger than " + std::to_string(transfer.job.settings.maxBytes) + " bytes";
+            result.error =
+                "the body is larger than " + std::to_string(transfer.job.settings.maxBytes) + " bytes";
         } else if (code == CURLE_OPERATION_TIMEDOUT) {
             result.outcome = WebOutcome::TimedOut;
             result.error = "timed out " + limit;
@@ -313,15 +320,23 @@ private:
 
     void Redirect(Transfer& transfer, const std::string& location) {
         if (transfer.redirects >= transfer.job.settings.maxRedirects) {
-            Finish(transfer, {transfer.job.id, WebOutcome::Refused,
-                              "more than " + std::to_string(transfer.job.settings.maxRedirects) + " redirects", 0, {},
-                              {}});
+            Finish(transfer,
+                   {transfer.job.id,
+                    WebOutcome::Refused,
+                    "more than " + std::to_string(transfer.job.settings.maxRedirects) + " redirects",
+                    0,
+                    {},
+                    {}});
             return;
         }
         WebAddressCheck check = Web::CheckAddress(location);
         if (!check) {
-            Finish(transfer, {transfer.job.id, WebOutcome::Refused, "redirect to " + location + ": " + check.reason, 0,
-                              {}, {}});
+            Finish(transfer, {transfer.job.id,
+                              WebOutcome::Refused,
+                              "redirect to " + location + ": " + check.reason,
+                              0,
+                              {},
+                              {}});
             return;
         }
         ++transfer.redirects;
@@ -361,7 +376,8 @@ WebState& State() {
     return state;
 }
 
-std::shared_ptr<detail::WebRequestState> StartDownload(std::string_view url, Kind kind, const WebLimits& limits) {
+std::shared_ptr<detail::WebRequestState> StartDownload(std::string_view url, Kind kind,
+                                                       const WebLimits& limits) {
     WebState& s = State();
     auto request = std::make_shared<detail::WebRequestState>();
     request->url = std::string(url);
@@ -452,15 +468,33 @@ std::string_view WebOutcomeName(WebOutcome outcome) {
     return "Failed";
 }
 
-const std::string& WebRequest::Url() const { return state->url; }
-bool WebRequest::Done() const { return state->outcome != WebOutcome::Pending; }
-bool WebRequest::Succeeded() const { return state->outcome == WebOutcome::Ok; }
-WebOutcome WebRequest::Outcome() const { return state->outcome; }
-const std::string& WebRequest::Error() const { return state->error; }
-long WebRequest::StatusCode() const { return state->statusCode; }
-const std::string& WebRequest::Text() const { return state->body; }
-std::size_t WebRequest::BytesReceived() const { return state->body.size(); }
-const WebTexture& WebRequest::Texture() const { return state->texture; }
+const std::string& WebRequest::Url() const {
+    return state->url;
+}
+bool WebRequest::Done() const {
+    return state->outcome != WebOutcome::Pending;
+}
+bool WebRequest::Succeeded() const {
+    return state->outcome == WebOutcome::Ok;
+}
+WebOutcome WebRequest::Outcome() const {
+    return state->outcome;
+}
+const std::string& WebRequest::Error() const {
+    return state->error;
+}
+long WebRequest::StatusCode() const {
+    return state->statusCode;
+}
+const std::string& WebRequest::Text() const {
+    return state->body;
+}
+std::size_t WebRequest::BytesReceived() const {
+    return state->body.size();
+}
+const WebTexture& WebRequest::Texture() const {
+    return state->texture;
+}
 
 void Web::Configure(WebSettings settings) {
     const WebSettings defaults;
@@ -469,8 +503,8 @@ void Web::Configure(WebSettings settings) {
         settings.maxBytes = defaults.maxBytes;
     }
     if (!(settings.timeoutSeconds > 0) || !std::isfinite(settings.timeoutSeconds)) {
-        Log("Web: timeoutSeconds " + DoubleToText(settings.timeoutSeconds) + " is not a positive number; using " +
-            DoubleToText(defaults.timeoutSeconds));
+        Log("Web: timeoutSeconds " + DoubleToText(settings.timeoutSeconds) +
+            " is not a positive number; using " + DoubleToText(defaults.timeoutSeconds));
         settings.timeoutSeconds = defaults.timeoutSeconds;
     }
     if (settings.maxRedirects < 0) {
@@ -481,15 +515,21 @@ void Web::Configure(WebSettings settings) {
     State().settings = std::move(settings);
 }
 
-const WebSettings& Web::Settings() { return State().settings; }
+const WebSettings& Web::Settings() {
+    return State().settings;
+}
 
-WebRequest Web::GetText(std::string_view url) { return GetText(url, WebLimits{}); }
+WebRequest Web::GetText(std::string_view url) {
+    return GetText(url, WebLimits{});
+}
 
 WebRequest Web::GetText(std::string_view url, const WebLimits& limits) {
     return WebRequest(StartDownload(url, Kind::Text, limits));
 }
 
-WebRequest Web::GetPicture(std::string_view url) { return GetPicture(url, WebLimits{}); }
+WebRequest Web::GetPicture(std::string_view url) {
+    return GetPicture(url, WebLimits{});
+}
 
 WebRequest Web::GetPicture(std::string_view url, const WebLimits& limits) {
     return WebRequest(StartDownload(url, Kind::Picture, limits));
@@ -504,7 +544,8 @@ WebAddressCheck Web::CheckAddress(std::string_view url) {
         return {};
     }
     if (parsed->scheme != "http") {
-        return Refuse("scheme \"" + parsed->scheme + "\" is not allowed (only https, or http to this machine)");
+        return Refuse("scheme \"" + parsed->scheme +
+                      "\" is not allowed (only https, or http to this machine)");
     }
     if (!IsLoopbackHost(parsed->host)) {
         return Refuse("plain http is allowed only to this machine, not to \"" + parsed->host + "\"");
@@ -518,13 +559,16 @@ bool Web::InternetReachable() {
     }
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) {
-        Log(std::string("Web: cannot list network interfaces: ") + std::strerror(errno) + "; reported unreachable");
+        Log(std::string("Web: cannot list network interfaces: ") + std::strerror(errno) +
+            "; reported unreachable");
         return false;
     }
     bool reachable = false;
     for (ifaddrs* i = list; i && !reachable; i = i->ifa_next) {
-        const bool up = (i->ifa_flags & IFF_UP) && (i->ifa_flags & IFF_RUNNING) && !(i->ifa_flags & IFF_LOOPBACK);
-        const bool ip = i->ifa_addr && (i->ifa_addr->sa_family == AF_INET || i->ifa_addr->sa_family == AF_INET6);
+        const bool up =
+            (i->ifa_flags & IFF_UP) && (i->ifa_flags & IFF_RUNNING) && !(i->ifa_flags & IFF_LOOPBACK);
+        const bool ip =
+            i->ifa_addr && (i->ifa_addr->sa_family == AF_INET || i->ifa_addr->sa_family == AF_INET6);
         reachable = up && ip;
     }
     freeifaddrs(list);
@@ -564,7 +608,8 @@ void PumpWeb() {
         }
         detail::WebRequestState& request = *it->second;
         if (f.outcome != WebOutcome::Ok) {
-            Log("Web: download of \"" + request.url + "\" " + std::string(WebOutcomeName(f.outcome)) + ": " + f.error);
+            Log("Web: download of \"" + request.url + "\" " + std::string(WebOutcomeName(f.outcome)) + ": " +
+                f.error);
         }
         request.outcome = f.outcome;
         request.error = std::move(f.error);

@@ -39,10 +39,10 @@ struct WebTexture {
 };
 
 enum class WebOutcome {
-    Pending,     // still running
+    Pending,  // still running
     Ok,
-    Refused,     // the address (or a redirect) is not allowed
-    Failed,      // no connection, TLS failure, broken transfer, ...
+    Refused,  // the address (or a redirect) is not allowed
+    Failed,   // no connection, TLS failure, broken transfer, ...
     TimedOut,
     TooLarge,    // the body passed the size cap
     HttpError,   // the server answered with a status outside 200..299
@@ -62,8 +62,8 @@ struct WebSettings {
 
 // Tighter limits for one request; an unset field keeps the configured value.
 struct WebLimits {
-    std::optional<std::size_t> maxBytes;     // body size cap, >= 1
-    std::optional<double> timeoutSeconds;    // whole request, > 0
+    std::optional<std::size_t> maxBytes;   // body size cap, >= 1
+    std::optional<double> timeoutSeconds;  // whole request, > 0
 };
 
 struct WebAddressCheck {

@@ -1,9 +1,9 @@
 #include "platform/services/xr.h"
 
 #include "platform/core/format.h"
-#include "platform/input/input.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,7 +56,9 @@ XrState& State() {
     return *slot;
 }
 
-bool NothingLoaded(std::string_view name) { return name.empty() || EqualsIgnoreCase(name, "None"); }
+bool NothingLoaded(std::string_view name) {
+    return name.empty() || EqualsIgnoreCase(name, "None");
+}
 
 bool HandActive(ControllerHand hand) {
     return hand != ControllerHand::None && Headset::ConnectedController() == hand;
@@ -102,7 +104,9 @@ XrProfile XrProfile::For(const DeviceProfile& device) {
     return p;
 }
 
-const std::string& XR::LoadedDeviceName() { return State().loaded; }
+const std::string& XR::LoadedDeviceName() {
+    return State().loaded;
+}
 
 void XR::LoadDevice(std::string_view name) {
     XrState& s = State();
@@ -113,13 +117,16 @@ void XR::LoadDevice(std::string_view name) {
     auto match = std::find_if(s.profile.supportedDevices.begin(), s.profile.supportedDevices.end(),
                               [&](const std::string& d) { return EqualsIgnoreCase(d, name); });
     if (match == s.profile.supportedDevices.end()) {
-        Log("XR: LoadDevice: device \"" + std::string(name) + "\" is not supported by this build; nothing loaded");
+        Log("XR: LoadDevice: device \"" + std::string(name) +
+            "\" is not supported by this build; nothing loaded");
         return;
     }
     s.pending = PendingLoad{*match, Time::FrameCount()};
 }
 
-bool XR::Enabled() { return State().enabled; }
+bool XR::Enabled() {
+    return State().enabled;
+}
 
 void XR::SetEnabled(bool enabled) {
     XrState& s = State();
@@ -136,9 +143,13 @@ bool XR::DevicePresent() {
     return s.profile.present && s.enabled && !NothingLoaded(s.loaded);
 }
 
-const std::vector<std::string>& XR::SupportedDevices() { return State().profile.supportedDevices; }
+const std::vector<std::string>& XR::SupportedDevices() {
+    return State().profile.supportedDevices;
+}
 
-float XR::EyeTextureResolutionScale() { return State().eyeScale; }
+float XR::EyeTextureResolutionScale() {
+    return State().eyeScale;
+}
 
 void XR::SetEyeTextureResolutionScale(float scale) {
     if (!std::isfinite(scale)) {
@@ -149,17 +160,25 @@ void XR::SetEyeTextureResolutionScale(float scale) {
     State().eyeScale = std::clamp(scale, kMinEyeScale, kMaxEyeScale);
 }
 
-void XR::Recentre() { ++State().recentreCount; }
+void XR::Recentre() {
+    ++State().recentreCount;
+}
 
-bool Headset::RuntimeReady() { return !NothingLoaded(State().loaded); }
+bool Headset::RuntimeReady() {
+    return !NothingLoaded(State().loaded);
+}
 
-HeadsetType Headset::Type() { return State().profile.headsetType; }
+HeadsetType Headset::Type() {
+    return State().profile.headsetType;
+}
 
 ControllerHand Headset::ConnectedController() {
     return Input::ControllerConnected() ? State().profile.controllerHand : ControllerHand::None;
 }
 
-bool Headset::ControllerConnected(ControllerHand hand) { return HandActive(hand); }
+bool Headset::ControllerConnected(ControllerHand hand) {
+    return HandActive(hand);
+}
 
 bool Headset::Button(std::string_view name, ControllerHand hand) {
     return HandActive(hand) && Input::ControllerButton(name);
@@ -169,29 +188,45 @@ bool Headset::ButtonDown(std::string_view name, ControllerHand hand) {
     return HandActive(hand) && Input::ControllerButtonDown(name);
 }
 
-bool Headset::HeadsetTouchpadButton(std::string_view name) { return RuntimeReady() && Input::HeadsetButton(name); }
+bool Headset::HeadsetTouchpadButton(std::string_view name) {
+    return RuntimeReady() && Input::HeadsetButton(name);
+}
 
 bool Headset::HeadsetTouchpadButtonDown(std::string_view name) {
     return RuntimeReady() && Input::HeadsetButtonDown(name);
 }
 
-bool Headset::HeadsetTouchpadButtonUp(std::string_view name) { return RuntimeReady() && Input::HeadsetButtonUp(name); }
+bool Headset::HeadsetTouchpadButtonUp(std::string_view name) {
+    return RuntimeReady() && Input::HeadsetButtonUp(name);
+}
 
-bool Headset::AnyButtonDown(ControllerHand hand) { return HandActive(hand) && Input::ControllerAnyButtonDown(); }
+bool Headset::AnyButtonDown(ControllerHand hand) {
+    return HandActive(hand) && Input::ControllerAnyButtonDown();
+}
 
 bool Headset::ButtonUp(std::string_view name, ControllerHand hand) {
     return HandActive(hand) && Input::ControllerButtonUp(name);
 }
 
-float Headset::Axis(std::string_view name, ControllerHand hand) { return Button(name, hand) ? 1.f : 0.f; }
+float Headset::Axis(std::string_view name, ControllerHand hand) {
+    return Button(name, hand) ? 1.f : 0.f;
+}
 
-Vector2 Headset::Thumbstick(ControllerHand) { return {}; }
+Vector2 Headset::Thumbstick(ControllerHand) {
+    return {};
+}
 
-bool Headset::TouchpadTouched(ControllerHand hand) { return HandActive(hand) && Input::ControllerTouchpadTouched(); }
+bool Headset::TouchpadTouched(ControllerHand hand) {
+    return HandActive(hand) && Input::ControllerTouchpadTouched();
+}
 
-bool Headset::TouchpadTouchBegan(ControllerHand hand) { return HandActive(hand) && State().touchBegan; }
+bool Headset::TouchpadTouchBegan(ControllerHand hand) {
+    return HandActive(hand) && State().touchBegan;
+}
 
-bool Headset::TouchpadTouchEnded(ControllerHand hand) { return HandActive(hand) && State().touchEnded; }
+bool Headset::TouchpadTouchEnded(ControllerHand hand) {
+    return HandActive(hand) && State().touchEnded;
+}
 
 Vector2 Headset::TouchpadPosition(ControllerHand hand) {
     return TouchpadTouched(hand) ? Input::ControllerTouchpad() : Vector2{};
@@ -201,9 +236,13 @@ Quaternion Headset::ControllerRotation(ControllerHand hand) {
     return hand == State().profile.controllerHand ? Input::ControllerRotation() : Quaternion::Identity;
 }
 
-const std::vector<float>& Headset::DisplayRefreshRates() { return State().profile.refreshRates; }
+const std::vector<float>& Headset::DisplayRefreshRates() {
+    return State().profile.refreshRates;
+}
 
-float Headset::DisplayFrequency() { return State().refreshRate; }
+float Headset::DisplayFrequency() {
+    return State().refreshRate;
+}
 
 void Headset::SetDisplayFrequency(float hz) {
     XrState& s = State();
@@ -217,13 +256,19 @@ void Headset::SetDisplayFrequency(float hz) {
         FloatToText(s.refreshRate) + " Hz");
 }
 
-void Headset::Recentre() { XR::Recentre(); }
+void Headset::Recentre() {
+    XR::Recentre();
+}
 
-int Headset::RecentreCount() { return State().recentreCount; }
+int Headset::RecentreCount() {
+    return State().recentreCount;
+}
 
 namespace detail {
 
-void ResetXr(const XrProfile& profile) { StateSlot() = MakeState(profile); }
+void ResetXr(const XrProfile& profile) {
+    StateSlot() = MakeState(profile);
+}
 
 void XrFrame() {
     XrState& s = State();

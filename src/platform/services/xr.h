@@ -14,8 +14,8 @@
 // the touch edges. Down / up edges and "touch began" hold for exactly one frame.
 // Everything runs on the update thread.
 
-#include "platform/input/device.h"
 #include "platform/core/math.h"
+#include "platform/input/device.h"
 
 #include <string>
 #include <string_view>
@@ -33,11 +33,11 @@ struct XrProfile {
     std::vector<std::string> supportedDevices;  // device names LoadDevice accepts
     std::string loadedDevice;                   // loaded at start; "" = none
     bool enabledAtStart = false;
-    bool present = false;                       // a headset is worn once a device is loaded
+    bool present = false;                                  // a headset is worn once a device is loaded
     ControllerHand controllerHand = ControllerHand::None;  // the hand that holds the controller
     HeadsetType headsetType = HeadsetType::Unknown;
-    std::vector<float> refreshRates;            // Hz, ascending; empty = no headset display
-    float refreshRate = 0;                      // Hz at start, one of refreshRates (0 = none)
+    std::vector<float> refreshRates;  // Hz, ascending; empty = no headset display
+    float refreshRate = 0;            // Hz at start, one of refreshRates (0 = none)
 
     static XrProfile For(const DeviceProfile& device);
 };
@@ -95,14 +95,14 @@ public:
     static bool HeadsetTouchpadButtonUp(std::string_view name);
 
     static bool TouchpadTouched(ControllerHand hand);
-    static bool TouchpadTouchBegan(ControllerHand hand);  // this frame only
-    static bool TouchpadTouchEnded(ControllerHand hand);  // this frame only
+    static bool TouchpadTouchBegan(ControllerHand hand);   // this frame only
+    static bool TouchpadTouchEnded(ControllerHand hand);   // this frame only
     static Vector2 TouchpadPosition(ControllerHand hand);  // -1..1 each way; (0, 0) untouched
     // Orientation in the tracking space; the last known one while disconnected.
     static Quaternion ControllerRotation(ControllerHand hand);
 
     static const std::vector<float>& DisplayRefreshRates();  // Hz
-    static float DisplayFrequency();                          // Hz, 0 without a display
+    static float DisplayFrequency();                         // Hz, 0 without a display
     // Only a rate from DisplayRefreshRates is taken (within 0.01 Hz); others are logged.
     static void SetDisplayFrequency(float hz);
 

@@ -15,9 +15,9 @@
 
 #include <array>
 
-#include "platform/render/camera.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
+#include "platform/render/camera.h"
 
 namespace pf {
 

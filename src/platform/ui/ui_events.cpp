@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/render/camera.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/render/camera.h"
 
 namespace pf {
 
@@ -260,7 +260,8 @@ void EventSystem::ProcessNavigation() {
     }
     if (Input::GetButtonDown(cancelButton)) {
         // The selection may be the drop-down or an item of its open list.
-        if (Dropdown* dropdown = control ? control->GetGameObject().GetComponentInParent<Dropdown>() : nullptr) {
+        if (Dropdown* dropdown =
+                control ? control->GetGameObject().GetComponentInParent<Dropdown>() : nullptr) {
             if (dropdown->IsExpanded()) {
                 dropdown->Hide();
                 dropdown->Select();

@@ -8,9 +8,9 @@
 #include <optional>
 
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/render/animator.h"
 #include "platform/scene/project.h"
-#include "platform/core/time.h"
 #include "platform/ui/ui_events.h"
 
 namespace pf {
@@ -278,8 +278,9 @@ void Selectable::ApplyTransition(SelectionState state, bool instant) {
     if (transition == Transition::Animation) {
         if (Animator* animator = GetComponent<Animator>()) {
             const std::string& trigger = StateTrigger(animationTriggers, state);
-            for (SelectionState s : {SelectionState::Normal, SelectionState::Highlighted, SelectionState::Pressed,
-                                     SelectionState::Selected, SelectionState::Disabled}) {
+            for (SelectionState s :
+                 {SelectionState::Normal, SelectionState::Highlighted, SelectionState::Pressed,
+                  SelectionState::Selected, SelectionState::Disabled}) {
                 const std::string& other = StateTrigger(animationTriggers, s);
                 if (other != trigger && animator->HasParameter(other)) {
                     animator->ResetTrigger(other);
@@ -298,7 +299,8 @@ void Selectable::ApplyTransition(SelectionState state, bool instant) {
     if (transition == Transition::ColorTint) {
         const Color c = StateColor(colors, state);
         const float m = colors.colorMultiplier;
-        graphic->CrossFadeColor({c.r * m, c.g * m, c.b * m, c.a * m}, instant ? 0.f : colors.fadeDuration, true);
+        graphic->CrossFadeColor({c.r * m, c.g * m, c.b * m, c.a * m}, instant ? 0.f : colors.fadeDuration,
+                                true);
     } else if (transition == Transition::SpriteSwap) {
         if (auto* image = dynamic_cast<Image*>(graphic)) {
             image->overrideSprite = StateSprite(spriteState, state);
@@ -662,8 +664,8 @@ void Dropdown::BuildList() {
         item.GetTransform().SetParent(&root.GetTransform(), false);
         auto& rect = item.AddComponent<RectTransform>();
         rect.SetSizeDelta(size);
-        rect.SetAnchoredPosition({0.f, size.y * (static_cast<float>(options.size()) * 0.5f - 0.5f -
-                                                 static_cast<float>(i))});
+        rect.SetAnchoredPosition(
+            {0.f, size.y * (static_cast<float>(options.size()) * 0.5f - 0.5f - static_cast<float>(i))});
         item.AddComponent<Image>();
         auto& toggle = item.AddComponent<Toggle>();
         toggle.navigation.mode = NavigationMode::Vertical;

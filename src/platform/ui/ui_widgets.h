@@ -72,7 +72,7 @@ private:
     Color fadeFrom = Color::White;
     Color fadeTo = Color::White;
     bool fadeAlphaOnly = true;  // CrossFadeAlpha leaves the colour to others
-    float fadeDuration = 0.f;  // 0 = no fade running
+    float fadeDuration = 0.f;   // 0 = no fade running
     float fadeElapsed = 0.f;
     bool fadeRealTime = false;
 };

@@ -51,7 +51,7 @@ struct CapsuleShapeKey {
 struct MeshShapeKey {
     MeshShape shape;  // the renderer's primitive, unscaled
     bool convex = false;
-    Vector3 scale;    // applied to the primitive's vertices
+    Vector3 scale;  // applied to the primitive's vertices
     bool operator==(const MeshShapeKey& o) const;
 };
 struct CharacterShapeKey {
