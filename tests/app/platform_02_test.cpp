@@ -17,18 +17,7 @@ namespace {
 const std::string kContent = PONDHOP_CONTENT_DIR;
 
 std::string HeadlessLog(const std::string& input, int seconds) {
-    pondhop::test::TempContent data;
-    const std::string logFile = data.Dir() + "/pondhop.log";
-    const pondhop::test::RunResult r = pondhop::test::RunPondhop(
-        "--headless --seconds " + std::to_string(seconds) + " --scene Platform_02 --input " + input +
-        " --data-dir " + data.Dir() + " --log " + logFile);
-    EXPECT_EQ(r.exitCode, 0) << r.output;
-    std::ifstream in(logFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string log = text.str();
-    const size_t summary = log.find("headless: ");
-    return summary == std::string::npos ? log : log.substr(0, summary);
+    return pondhop::test::HeadlessLevelLog("Platform_02", input, seconds);
 }
 
 TEST(Platform02Headless, TheSolutionTakesBothPickUpsTheZoneAndTheCrateAndReachesTheGoal) {

@@ -15,23 +15,8 @@ namespace {
 
 const std::string kContent = PONDHOP_CONTENT_DIR;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::string HeadlessLog(const std::string& input, int seconds) {
-    pondhop::test::TempContent data;
-    const std::string logFile = data.Dir() + "/pondhop.log";
-    const pondhop::test::RunResult r = pondhop::test::RunPondhop(
-        "--headless --seconds " + std::to_string(seconds) + " --scene Run_01 --input " + input +
-        " --data-dir " + data.Dir() + " --log " + logFile);
-    EXPECT_EQ(r.exitCode, 0) << r.output;
-    std::string log = ReadFile(logFile);
-    const size_t summary = log.find("headless: ");
-    return summary == std::string::npos ? log : log.substr(0, summary);
+    return pondhop::test::HeadlessLevelLog("Run_01", input, seconds);
 }
 
 TEST(Run01Headless, TheSolutionEatsEveryFlyAndReachesTheGoalTheSameWayEveryRun) {

@@ -2,8 +2,14 @@
 
 #include <sys/wait.h>
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "support/scenario.h"
 
 namespace pondhop::test {
 
@@ -25,6 +31,20 @@ RunResult RunShell(const std::string& command) {
     const int status = pclose(pipe);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+std::string HeadlessLevelLog(const std::string& scene, const std::string& input, int seconds) {
+    TempContent data;
+    const std::string logFile = data.Dir() + "/pondhop.log";
+    const RunResult r = RunPondhop("--headless --seconds " + std::to_string(seconds) + " --scene " + scene +
+                                   " --input " + input + " --data-dir " + data.Dir() + " --log " + logFile);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    std::ifstream in(logFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string log = text.str();
+    const size_t summary = log.find("headless: ");
+    return summary == std::string::npos ? log : log.substr(0, summary);
 }
 
 }  // namespace pondhop::test

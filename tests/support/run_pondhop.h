@@ -16,4 +16,9 @@ RunResult RunPondhop(const std::string& arguments);
 // Runs a shell command line (stderr merged into the output).
 RunResult RunShell(const std::string& command);
 
+// The log of a headless run of `scene` for `seconds` with the input timeline
+// at `input`, on a fresh data directory, without the closing summary line
+// (its wall time varies). A non-zero exit code fails the calling test.
+std::string HeadlessLevelLog(const std::string& scene, const std::string& input, int seconds);
+
 }  // namespace pondhop::test
