@@ -26,12 +26,21 @@
 namespace pondhop::test {
 namespace {
 
+// Given in order, leaving out the ones at their defaults.
 struct Scena {
-    std::string meritko;                // extra AR_Meritko settings, each followed by ","
-    std::string pointCloud;             // extra AR_PointCloud settings, each followed by ","
-    bool reference = true;              // the level has its reference point
-    std::string kamera = "[45, 0, 0]";  // the AR camera's rotation: 45° down
-    std::string objekty;                // extra objects, each followed by ","
+    Scena(std::string meritko = "", std::string pointCloud = "", bool reference = true,
+          std::string kamera = "[45, 0, 0]", std::string objekty = "")
+        : meritko(std::move(meritko)),
+          pointCloud(std::move(pointCloud)),
+          reference(reference),
+          kamera(std::move(kamera)),
+          objekty(std::move(objekty)) {}
+
+    std::string meritko;     // extra AR_Meritko settings, each followed by ","
+    std::string pointCloud;  // extra AR_PointCloud settings, each followed by ","
+    bool reference;          // the level has its reference point
+    std::string kamera;      // the AR camera's rotation (default 45° down)
+    std::string objekty;     // extra objects, each followed by ","
 };
 
 // The AR camera sits 1.5 m above the surface and 2 m behind the offset
@@ -281,7 +290,7 @@ TEST_F(ARTest, TrackingFoundTwiceChangesNothingTheSecondTime) {
 }
 
 TEST_F(ARTest, APriorityShowIsOnlyRemovedByAPriorityHide) {
-    Spust({.reference = false});
+    Spust({"", "", false});
     PC().SchovejPointCloud(false);
     pf::LogCapture log;
     PC().ZobrazPointCloud(true);
@@ -298,7 +307,7 @@ TEST_F(ARTest, APriorityShowIsOnlyRemovedByAPriorityHide) {
 TEST_F(ARTest, ADelayedHideIsCancelledByALossAndALossShowsTheVisualisationAgain) {
     pf::LogCapture log;
     // No reference point: the placement never starts, so nothing shows with priority.
-    Spust({.reference = false}, R"([{"time": 1.0, "arTracking": true}, {"time": 2.0, "arTracking": false},
+    Spust({"", "", false}, R"([{"time": 1.0, "arTracking": true}, {"time": 2.0, "arTracking": false},
                                     {"time": 5.0, "arTracking": true}])");
     EXPECT_TRUE(log.Contains("<color=red>AR Meritko: Chybi mi referencni transform!</color>"));
     scenario->StepSeconds(4.5);
