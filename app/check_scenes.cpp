@@ -76,7 +76,8 @@ int RunCheckScenes(const Options& o) {
     std::vector<std::string> levelVarovani;
     levely.Vyhodnot([&](const std::string& jmeno) { return project->BuildIndex(jmeno) >= 0; }, levelChyby,
                     levelVarovani);
-    failed += Report(levelChyby) > 0 ? static_cast<int>(levelChyby.size()) : 0;
+    Report(levelChyby);
+    failed += static_cast<int>(levelChyby.size());
     for (const auto& w : levelVarovani) {
         std::cout << w << "\n";
     }

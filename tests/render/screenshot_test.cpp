@@ -16,7 +16,7 @@
 #include <iterator>
 #include <string>
 
-#include <stb_image.h>  // its implementation is compiled into the engine layer
+#include "picture.h"
 
 #include "platform/render/camera.h"
 #include "platform/render/screen.h"
@@ -98,31 +98,8 @@ protected:
     pondhop::test::TempContent data;
 };
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-    // Pixel (x, y) counted from the lower left, like screen points.
-    std::array<int, 3> At(int x, int y) const {
-        const size_t i =
-            (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
-        return {rgb[i], rgb[i + 1], rgb[i + 2]};
-    }
-};
-
-Picture Load(const std::string& path) {
-    Picture p;
-    int channels = 0;
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    unsigned char* data =
-        stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                              static_cast<int>(bytes.size()), &p.width, &p.height, &channels, 3);
-    if (data) {
-        p.rgb.assign(data, data + static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 3);
-        stbi_image_free(data);
-    }
-    return p;
-}
+using pondhop::test::LoadPicture;
+using pondhop::test::Picture;
 
 TEST_F(WindowTest, ScreenshotShowsTheSceneWhereTheCameraProjectsIt) {
     if (!HaveXvfbRun()) {
@@ -135,7 +112,7 @@ TEST_F(WindowTest, ScreenshotShowsTheSceneWhereTheCameraProjectsIt) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("window: screenshot " + png), std::string::npos) << r.output;
 
-    const Picture p = Load(png);
+    const Picture p = LoadPicture(png);
     ASSERT_GT(p.width, 0) << "no PNG at " << png;
 
     // Where the box and the floor must appear, from the same camera at the same screen size.

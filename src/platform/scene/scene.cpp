@@ -21,7 +21,6 @@ struct Subscription {
     std::function<void(const SceneInfo&)> handler;
 };
 struct SceneState {
-    std::string activeName;
     int activeIndex = -1;
     std::vector<Pending> queue;
     std::vector<Subscription> subscriptions;
@@ -79,7 +78,9 @@ Status SceneManager::LoadScene(int buildIndex, LoadMode mode) {
 }
 
 const std::string& SceneManager::ActiveSceneName() {
-    return State().activeName;
+    // The world records it as it adopts a scene loaded in single mode.
+    static const std::string kNone;
+    return World::HasCurrent() ? World::Current().ActiveSceneName() : kNone;
 }
 int SceneManager::ActiveSceneBuildIndex() {
     return State().activeIndex;
@@ -126,7 +127,6 @@ void ProcessQueuedLoads() {
         state.queue.erase(state.queue.begin());
         const SceneInfo info{p.scene.name, p.scene.buildIndex, p.mode};
         if (p.mode == LoadMode::Single) {
-            state.activeName = info.name;
             state.activeIndex = info.buildIndex;
         }
         World::Current().AdoptScene(std::move(p.scene), p.mode == LoadMode::Single);
