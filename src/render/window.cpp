@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <string>
+#include "platform/core/app_focus.h"
 #include "platform/input/cursor.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -106,9 +107,11 @@ bool Window::HandleOwnEvent() {
     }
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         focused = false;
+        pf::AppFocus::SetFocused(false);
     }
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
         focused = true;
+        pf::AppFocus::SetFocused(true);
     }
     if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) {
         ToggleFullscreen();

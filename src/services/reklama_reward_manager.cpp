@@ -8,6 +8,7 @@
 #include "platform/input/device.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene.h"
+#include "settings/hudba_manager.h"
 #include "ui/dialog_manager.h"
 #include "ui/gui_lokalizace_manager.h"
 #include "vr/vr_system.h"
@@ -52,7 +53,9 @@ void ReklamaRewardManager::Reflect(pf::Fields<ReklamaRewardManager>& f) {
 
 void ReklamaRewardManager::Bind(pf::Methods<ReklamaRewardManager>& m) {
     m.Add("ZobrazRewardReklamu", &ReklamaRewardManager::ZobrazRewardReklamu)
-        .Add("ProvedReward", &ReklamaRewardManager::ProvedReward);
+        .Add("ProvedReward", &ReklamaRewardManager::ProvedReward)
+        .Add("PredRewardem", &ReklamaRewardManager::PredRewardem)
+        .Add("PoRewardu", &ReklamaRewardManager::PoRewardu);
 }
 
 void ReklamaRewardManager::OnCreate() {
@@ -165,6 +168,21 @@ void ReklamaRewardManager::ProvedReward() {
         vLevelu();
     }
     rewardOdemykaLevel = false;
+}
+
+void ReklamaRewardManager::PredRewardem() {
+    if (HudbaManager* hudba = HudbaManager::instance.Get()) {
+        kolekcePredRewardem = HudbaManager::posledniKolekce;
+        hudba->ZastavHudbu();
+    }
+}
+
+void ReklamaRewardManager::PoRewardu() {
+    HudbaManager* hudba = HudbaManager::instance.Get();
+    if (hudba && kolekcePredRewardem != "null") {
+        hudba->SpustHudbuNovou(kolekcePredRewardem);
+    }
+    kolekcePredRewardem = "null";
 }
 
 void ReklamaRewardManager::RewardNeniDostupny() {

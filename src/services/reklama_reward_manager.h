@@ -6,6 +6,7 @@
 // the network and grants as well. No advert is played in this game.
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/core/event.h"
@@ -52,6 +53,7 @@ public:
     std::vector<RewardReklama> rewardReklamaPouzita;
     int jakaRewardReklama = -1;
     bool rewardZobrazen = false;
+    std::string kolekcePredRewardem = "null";  // the music stopped by PredRewardem
 
     // Rewarded adverts are switched off (the stored flag is 1).
     static bool Deaktivace();
@@ -61,6 +63,10 @@ public:
     void ZobrazRewardReklamu();
     void ProvedReward();
     void RewardNeniDostupny();
+    // Around an advert: stop the music (when a music manager exists), then
+    // start the collection that was playing again.
+    void PredRewardem();
+    void PoRewardu();
 
     // Registers as `instance`; as a root object it survives scene loads.
     void OnCreate() override;

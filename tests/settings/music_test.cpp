@@ -8,6 +8,7 @@
 
 #include "platform/core/time.h"
 #include "platform/ui/ui_widgets.h"
+#include "services/reklama_reward_manager.h"
 #include "settings/hudba_ovladani.h"
 #include "settings_test_base.h"
 
@@ -119,6 +120,22 @@ TEST_F(HudbaTest, WithoutCollectionsARandomStartLogsAndPlaysNothing) {
     EXPECT_TRUE(log.Contains("HM: Kolekce nebyla definovana, spoustim nahodnou"));
     EXPECT_TRUE(log.Contains("<color=red>HM: Zadna kolekce neni definovana</color>"));
     EXPECT_FALSE(Zdroj().IsPlaying());
+}
+
+TEST_F(HudbaTest, ARewardStopsTheMusicAndStartsTheSameCollectionAfterwards) {
+    Spust(Hudba(R"(, {"name": "Rewardy", "components": [{"type": "ReklamaRewardManager"}]})"));
+    ReklamaRewardManager& rrm = *ReklamaRewardManager::instance.Get();
+    Manager().SpustHudbuNovou("Dve");
+    rrm.PredRewardem();
+    EXPECT_FALSE(Zdroj().IsPlaying());
+    rrm.PoRewardu();
+    EXPECT_TRUE(Zdroj().IsPlaying());
+    EXPECT_EQ(HudbaManager::posledniKolekce, "Dve");
+
+    Manager().ZastavHudbu();
+    rrm.PredRewardem();
+    rrm.PoRewardu();
+    EXPECT_FALSE(Zdroj().IsPlaying()) << "silence before the advert stays silence after it";
 }
 
 TEST_F(HudbaTest, TheSameCollectionPlaysOnIntoTheNextSceneAndAnotherSwitches) {
