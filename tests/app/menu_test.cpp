@@ -112,7 +112,8 @@ TEST(MenuTexts, EveryShownTextHasATranslationInEveryLanguage) {
 // The storage key of every level record, in play order.
 std::vector<std::string> KliceLevelu() {
     std::vector<std::string> chyby;
-    const auto sluzby = pf::ReadJsonFile(kContent + "/include/sluzby_behu.json", "sluzby_behu.json", chyby, "include");
+    const auto sluzby =
+        pf::ReadJsonFile(kContent + "/include/sluzby_behu.json", "sluzby_behu.json", chyby, "include");
     std::vector<std::string> klice;
     if (!sluzby) {
         ADD_FAILURE() << chyby.front();
