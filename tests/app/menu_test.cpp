@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/core/json_file.h"
 #include "platform/core/object.h"
 #include "platform/input/device.h"
 #include "platform/prefs/prefs.h"
@@ -107,6 +109,26 @@ TEST(MenuTexts, EveryShownTextHasATranslationInEveryLanguage) {
     }
 }
 
+// The storage key of every level record, in play order.
+std::vector<std::string> KliceLevelu() {
+    std::vector<std::string> chyby;
+    const auto sluzby =
+        pf::ReadJsonFile(kContent + "/include/sluzby_behu.json", "sluzby_behu.json", chyby, "include");
+    std::vector<std::string> klice;
+    if (!sluzby) {
+        ADD_FAILURE() << chyby.front();
+        return klice;
+    }
+    for (const nlohmann::json& objekt : sluzby->at("objects")) {
+        if (pf::StringOr(objekt, "name") == "LevelSystem") {
+            for (const nlohmann::json& level : objekt.at("components").at(0).at("settings").at("level")) {
+                klice.push_back(pf::StringOr(level, "EPP"));
+            }
+        }
+    }
+    return klice;
+}
+
 // With every level completed the menu shows the total time, its words in
 // the current language.
 TEST(MenuTexts, TheTotalTimeReadsInTheCurrentLanguage) {
@@ -116,8 +138,9 @@ TEST(MenuTexts, TheTotalTimeReadsInTheCurrentLanguage) {
     pf::SetDevice(zarizeni);
     std::unique_ptr<pf::PrefDatabase> prefs = pf::PrefDatabase::OpenInMemory();
     pf::SetCurrentPrefs(prefs.get());
-    for (int i = 1; i <= 6; ++i) {
-        const std::string klic = "level_0" + std::to_string(i);
+    const std::vector<std::string> klice = KliceLevelu();
+    ASSERT_FALSE(klice.empty());
+    for (const std::string& klic : klice) {
         pf::SecurePrefs().SetInt(klic, 1);
         pf::SecurePrefs().SetFloat(klic + "_skore", 20.f);
     }
@@ -130,7 +153,7 @@ TEST(MenuTexts, TheTotalTimeReadsInTheCurrentLanguage) {
         ASSERT_NE(celkem, nullptr);
         const std::string text = celkem->GetGameObject().GetComponent<pf::Text>()->text;
         EXPECT_NE(text.find("CELKOVY CAS JE"), std::string::npos) << text;
-        EXPECT_NE(text.find(">120<"), std::string::npos) << text;
+        EXPECT_NE(text.find(">" + std::to_string(20 * klice.size()) + "<"), std::string::npos) << text;
         EXPECT_NE(text.find("SEKUND"), std::string::npos) << text;
     }
     pf::SetCurrentPrefs(nullptr);

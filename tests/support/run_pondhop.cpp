@@ -33,11 +33,13 @@ RunResult RunShell(const std::string& command) {
     return r;
 }
 
-std::string HeadlessLevelLog(const std::string& scene, const std::string& input, int seconds) {
+std::string HeadlessLevelLog(const std::string& scene, const std::string& input, int seconds,
+                             const std::string& extraArguments) {
     TempContent data;
     const std::string logFile = data.Dir() + "/pondhop.log";
-    const RunResult r = RunPondhop("--headless --seconds " + std::to_string(seconds) + " --scene " + scene +
-                                   " --input " + input + " --data-dir " + data.Dir() + " --log " + logFile);
+    const RunResult r =
+        RunPondhop("--headless --seconds " + std::to_string(seconds) + " --scene " + scene + " --input " +
+                   input + " --data-dir " + data.Dir() + " --log " + logFile + " " + extraArguments);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     std::ifstream in(logFile);
     std::stringstream text;

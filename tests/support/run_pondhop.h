@@ -19,6 +19,8 @@ RunResult RunShell(const std::string& command);
 // The log of a headless run of `scene` for `seconds` with the input timeline
 // at `input`, on a fresh data directory, without the closing summary line
 // (its wall time varies). A non-zero exit code fails the calling test.
-std::string HeadlessLevelLog(const std::string& scene, const std::string& input, int seconds);
+// `extraArguments` (shell words such as "--device phone") go on the command line.
+std::string HeadlessLevelLog(const std::string& scene, const std::string& input, int seconds,
+                             const std::string& extraArguments = "");
 
 }  // namespace pondhop::test
