@@ -47,7 +47,22 @@ public:
         pf::Ref<pf::Transform> rightHandAnchor;
         static void Reflect(pf::Fields<Kotvy>& f);
     };
+    // The tethered headset's anchors; with `schovejKontroler` its controller
+    // models show and hide with the pointer, like the Go's.
+    struct OculusRift {
+        std::vector<pf::Ref<pf::GameObject>> laser;
+        pf::Ref<pf::Transform> leftHandAnchor;
+        pf::Ref<pf::Transform> rightHandAnchor;
+        bool schovejKontroler = true;
+        static void Reflect(pf::Fields<OculusRift>& f);
+    };
+    // The Pico rig: pointer beams (shown with the pointer in the Pico mode),
+    // the two eye cameras (they take the flat camera's background when the
+    // VR set-up copies it) and the two controllers.
     struct PicoVR {
+        std::vector<pf::Ref<pf::GameObject>> laser;
+        pf::Ref<pf::Camera> leftEye;
+        pf::Ref<pf::Camera> rightEye;
         pf::Ref<pf::Transform> pvrController0;
         pf::Ref<pf::Transform> pvrController1;
         static void Reflect(pf::Fields<PicoVR>& f);
@@ -67,7 +82,7 @@ public:
 
     OrvinVR orvinVR;
     Kotvy oculusGO;
-    Kotvy oculusRift;
+    OculusRift oculusRift;
     PicoVR picoVR;
     Reticle reticle;
     DebugNastaveni debug;
@@ -108,7 +123,7 @@ private:
     void ZjisteniSelectable();
     void ZastavAktivaci();
     void UmistiReticle(float vzdalenost);
-    void NastavLaser(const Kotvy& kotvy, bool prava, bool leva) const;
+    void NastavLaser(bool prava, bool leva) const;
     void PripojReticle(pf::Transform* rodic);
     pf::Routine ProvedSelectable(pf::Ref<pf::Selectable> selectable);
     pf::Routine ReticlePocitani(float cas);
