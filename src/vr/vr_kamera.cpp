@@ -225,9 +225,7 @@ void VR_Kamera::NastavLaser(bool prava, bool leva) const {
 std::vector<VR_Kamera::Zasah> VR_Kamera::Zasahy() const {
     std::vector<Zasah> zasahy;
     std::vector<pf::UiHit> hity;
-    if (const std::optional<pf::InputRay> paprsek = pf::Input::PointerRay()) {
-        hity = pf::EventSystem::RaycastAll(*paprsek);
-    } else if (const pf::Camera* hlava = kamera.Get(); hlava && reticle.canvas) {
+    if (const pf::Camera* hlava = kamera.Get(); hlava && reticle.canvas) {
         const pf::Vector3 bod = hlava->WorldToScreenPoint(reticle.canvas->GetTransform().Position());
         hity = pf::EventSystem::RaycastAll(pf::Vector2{bod.x, bod.y});
     }

@@ -5,8 +5,9 @@
 // each flag holds for exactly that frame) from the controller adapter, or in
 // the phone-viewer modes from a touch inside the middle 80 % of the screen
 // width. While the pointer is shown and no gamepad is in use it runs the
-// pointer: the controller's ray when the input gives one (Input::PointerRay),
-// else a raycast through the reticle seen from the head camera. The first interactable control hit is
+// pointer: a UI raycast through the reticle (at the tip of the hand
+// controller's anchor, or in front of the eyes) seen from the head camera,
+// so the player aims by turning the controller. The first interactable control hit is
 // selected and activated by a VR press (button modes) or by dwelling on it
 // (buttonless modes): a Button clicks, a Toggle flips, a Dropdown opens, a
 // Slider steps by a tenth of its range (at least 1 with whole numbers) and

@@ -9,8 +9,9 @@ void VR_SledovaniOvladace::Reflect(pf::Fields<VR_SledovaniOvladace>& f) {
 }
 
 void VR_SledovaniOvladace::OnUpdate() {
-    const pf::ControllerHand hand = ruka == VR_Kamera::StranaOvladaceNastaveni::Leva ? pf::ControllerHand::Left
-                                                                                     : pf::ControllerHand::Right;
+    const pf::ControllerHand hand = ruka == VR_Kamera::StranaOvladaceNastaveni::Leva
+                                        ? pf::ControllerHand::Left
+                                        : pf::ControllerHand::Right;
     GetTransform().SetLocalRotation(pf::Headset::ControllerRotation(hand));
 }
 

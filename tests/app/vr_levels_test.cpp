@@ -40,9 +40,9 @@ TEST(VrLevels, WithoutAHandControllerTheSameScriptsFinishNothing) {
     for (const std::string level : kLevely) {
         SCOPED_TRACE(level);
         pondhop::test::TempContent data;
-        const pondhop::test::RunResult r =
-            pondhop::test::RunPondhop("--headless --device desktop --seconds " + std::to_string(kSekund) +
-                                      " --scene " + level + " --input " + Skript(level) + " --data-dir " + data.Dir());
+        const pondhop::test::RunResult r = pondhop::test::RunPondhop(
+            "--headless --device desktop --seconds " + std::to_string(kSekund) + " --scene " + level +
+            " --input " + Skript(level) + " --data-dir " + data.Dir());
         ASSERT_EQ(r.exitCode, 0) << r.output;
         EXPECT_EQ(r.output.find("[Skore] "), std::string::npos) << r.output;
     }
