@@ -68,7 +68,8 @@ TEST(InitVrScene, AFreshPhoneStartShowsTheIntroductionAndAChoiceContinuesToTheMe
         EXPECT_EQ(pf::SceneManager::ActiveSceneName(), "Menu") << Radky(log);
         EXPECT_EQ(pf::Prefs().GetInt("VRSystem", -1), p.ulozenyVR);
         EXPECT_EQ(pf::Prefs().GetInt("InitVR_Zobrazeno", 0), 1) << "the introduction is completed";
-        EXPECT_EQ(static_cast<int>(VR_System::vr), p.ulozenyVR) << "the mode holds after the menu's support check";
+        EXPECT_EQ(static_cast<int>(VR_System::vr), p.ulozenyVR)
+            << "the mode holds after the menu's support check";
         scenario.reset();
     }
     VR_System::vr = VR_System::VR::Vypnuto;
