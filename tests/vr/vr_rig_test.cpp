@@ -55,17 +55,20 @@ TEST(VrRig, InTheMenuTheHandControllerPointsAtPlayAndItsTriggerOpensTheLevelList
     pf::GameObject* rig = pf::Find("VR Kamera(Clone)");
     ASSERT_NE(rig, nullptr) << "the rig is made in VR";
     const pf::Transform& kamera = pf::Find("Kamera")->GetTransform();
-    EXPECT_LT((rig->GetTransform().Position() - kamera.Position()).Magnitude(), 1e-4f) << "it follows the view";
+    EXPECT_LT((rig->GetTransform().Position() - kamera.Position()).Magnitude(), 1e-4f)
+        << "it follows the view";
 
     const pf::Transform& ruka = pf::Find("VR Kamera(Clone)/RightHandAnchor")->GetTransform();
-    const pf::Quaternion q = Miri(*VR_Kamera::instance->kamera, ruka,
-                                  Stred(*pf::Find("Canvas/Hlavni menu Panel/Hrat")->GetComponent<pf::RectTransform>()));
+    const pf::Quaternion q =
+        Miri(*VR_Kamera::instance->kamera, ruka,
+             Stred(*pf::Find("Canvas/Hlavni menu Panel/Hrat")->GetComponent<pf::RectTransform>()));
     const int od = static_cast<int>(pf::Time::FrameCount());
-    pf::InputTimelineLoad casovaOsa = pf::InputTimeline::FromJson(
-        {{"format", "pondhop-input/1"},
-         {"events", {{{"frame", od + 1}, {"controllerRotation", {q.x, q.y, q.z, q.w}}},
-                     {{"frame", od + 6}, {"controller", "Trigger"}, {"press", true}}}}},
-        "miri.json");
+    pf::InputTimelineLoad casovaOsa =
+        pf::InputTimeline::FromJson({{"format", "pondhop-input/1"},
+                                     {"events",
+                                      {{{"frame", od + 1}, {"controllerRotation", {q.x, q.y, q.z, q.w}}},
+                                       {{"frame", od + 6}, {"controller", "Trigger"}, {"press", true}}}}},
+                                    "miri.json");
     ASSERT_TRUE(casovaOsa.timeline);
     scenario.Runtime().GetInput().AddSource(*casovaOsa.timeline);
     scenario.Step(4);
