@@ -6,6 +6,8 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/services/xr.h"
+
 namespace pf {
 
 namespace {
@@ -192,6 +194,15 @@ void SdlInput::ApplyHeadsetKey(int scancode, bool down, RawInput& raw) {
     switch (scancode) {
         case SDL_SCANCODE_BACKSPACE:
             SetButton(raw, "Back", down);
+            return;
+        case SDL_SCANCODE_HOME:
+            // The headset's recentre: the controller points straight ahead again.
+            if (down) {
+                yaw = 0.f;
+                pitch = 0.f;
+                raw.controller.rotation = Quaternion::Identity;
+                Headset::Recentre();
+            }
             return;
         case SDL_SCANCODE_T:
             SetButton(raw, "Touchpad", down);

@@ -4,7 +4,8 @@
 //   mouse movement turns the controller (0.15 degrees per pixel, pitch
 //   limited to ±80), the left button is "Trigger", Backspace is "Back",
 //   T presses the touchpad ("Touchpad"), I / J / K / L touch it at its
-//   top / left / bottom / right edge while held.
+//   top / left / bottom / right edge while held, Home recentres (the
+//   controller points straight ahead again).
 // Events are queued as they arrive and applied on the next Poll, so the
 // frame that polls sees them.
 

@@ -18,6 +18,7 @@
 #include "vr/vr_ovladani_pozicovani.h"
 #include "vr/vr_render_scale_nastaveni.h"
 #include "vr/vr_selectable_nastaveni.h"
+#include "vr/vr_sledovani_ovladace.h"
 #include "vr/vr_system.h"
 
 namespace pondhop {
@@ -27,6 +28,7 @@ void RegisterVrComponents(pf::TypeRegistry& r) {
     r.Register<VR_Nastaveni>("VR_Nastaveni", VR_Nastaveni::kCreatePriority);
     r.Register<VR_Kamera>("VR_Kamera");
     r.Register<VR_Kontroler>("VR_Kontroler");
+    r.Register<VR_SledovaniOvladace>("VR_SledovaniOvladace", VR_SledovaniOvladace::kCreatePriority);
     r.Register<VR_Ovladani>("VR_Ovladani");
     r.Register<VR_OvladaniOverride>("VR_OvladaniOverride");
     r.Register<VR_OvladaniPozicovani>("VR_OvladaniPozicovani");

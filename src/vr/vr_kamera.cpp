@@ -47,8 +47,19 @@ void VR_Kamera::Kotvy::Reflect(pf::Fields<Kotvy>& f) {
         .Add("rightHandAnchor", &Kotvy::rightHandAnchor);
 }
 
+void VR_Kamera::OculusRift::Reflect(pf::Fields<OculusRift>& f) {
+    f.Add("laser", &OculusRift::laser)
+        .Add("leftHandAnchor", &OculusRift::leftHandAnchor)
+        .Add("rightHandAnchor", &OculusRift::rightHandAnchor)
+        .Add("schovejKontroler", &OculusRift::schovejKontroler);
+}
+
 void VR_Kamera::PicoVR::Reflect(pf::Fields<PicoVR>& f) {
-    f.Add("pvrController0", &PicoVR::pvrController0).Add("pvrController1", &PicoVR::pvrController1);
+    f.Add("laser", &PicoVR::laser)
+        .Add("leftEye", &PicoVR::leftEye)
+        .Add("rightEye", &PicoVR::rightEye)
+        .Add("pvrController0", &PicoVR::pvrController0)
+        .Add("pvrController1", &PicoVR::pvrController1);
 }
 
 void VR_Kamera::Reticle::Reflect(pf::Fields<Reticle>& f) {
@@ -174,7 +185,12 @@ void VR_Kamera::ZobrazKurzor(bool stav) {
     }
     kurzorZobrazen = stav && VR_System::MamVR() && !PouzivamGamepad();
     canvas->GetGameObject().SetActive(kurzorZobrazen);
-    for (const pf::Ref<pf::Transform>& ruka : {oculusGO.leftHandAnchor, oculusGO.rightHandAnchor}) {
+    std::vector<pf::Ref<pf::Transform>> ruce{oculusGO.leftHandAnchor, oculusGO.rightHandAnchor};
+    if (oculusRift.schovejKontroler) {
+        ruce.push_back(oculusRift.leftHandAnchor);
+        ruce.push_back(oculusRift.rightHandAnchor);
+    }
+    for (const pf::Ref<pf::Transform>& ruka : ruce) {
         if (const pf::Transform* kotva = ruka.Get()) {
             for (pf::MeshRenderer* model :
                  kotva->GetGameObject().GetComponentsInChildren<pf::MeshRenderer>(true)) {
@@ -183,17 +199,24 @@ void VR_Kamera::ZobrazKurzor(bool stav) {
         }
     }
     const bool prava = stranaOvladace == StranaOvladaceNastaveni::Prava;
-    NastavLaser(oculusGO, kurzorZobrazen && prava, kurzorZobrazen && !prava);
+    NastavLaser(kurzorZobrazen && prava, kurzorZobrazen && !prava);
+    if (VR_System::MamPicoVR()) {
+        for (const pf::Ref<pf::GameObject>& laser : picoVR.laser) {
+            if (laser) {
+                laser->SetActive(kurzorZobrazen);
+            }
+        }
+    }
 }
 
-void VR_Kamera::NastavLaser(const Kotvy& kotvy, bool prava, bool leva) const {
-    for (const pf::Ref<pf::GameObject>& laser : kotvy.laser) {
+void VR_Kamera::NastavLaser(bool prava, bool leva) const {
+    for (const pf::Ref<pf::GameObject>& laser : oculusGO.laser) {
         if (!laser) {
             continue;
         }
-        if (JePod(*laser, kotvy.rightHandAnchor.Get())) {
+        if (JePod(*laser, oculusGO.rightHandAnchor.Get())) {
             laser->SetActive(prava);
-        } else if (JePod(*laser, kotvy.leftHandAnchor.Get())) {
+        } else if (JePod(*laser, oculusGO.leftHandAnchor.Get())) {
             laser->SetActive(leva);
         }
     }
@@ -202,9 +225,7 @@ void VR_Kamera::NastavLaser(const Kotvy& kotvy, bool prava, bool leva) const {
 std::vector<VR_Kamera::Zasah> VR_Kamera::Zasahy() const {
     std::vector<Zasah> zasahy;
     std::vector<pf::UiHit> hity;
-    if (const std::optional<pf::InputRay> paprsek = pf::Input::PointerRay()) {
-        hity = pf::EventSystem::RaycastAll(*paprsek);
-    } else if (const pf::Camera* hlava = kamera.Get(); hlava && reticle.canvas) {
+    if (const pf::Camera* hlava = kamera.Get(); hlava && reticle.canvas) {
         const pf::Vector3 bod = hlava->WorldToScreenPoint(reticle.canvas->GetTransform().Position());
         hity = pf::EventSystem::RaycastAll(pf::Vector2{bod.x, bod.y});
     }
@@ -393,7 +414,7 @@ pf::Routine VR_Kamera::OculusGoOvladacStrana() {
             const bool leva = strana == pf::ControllerHand::Left;
             stranaOvladace = leva ? StranaOvladaceNastaveni::Leva : StranaOvladaceNastaveni::Prava;
             PripojReticle((leva ? oculusGO.leftHandAnchor : oculusGO.rightHandAnchor).Get());
-            NastavLaser(oculusGO, kurzorZobrazen && !leva, kurzorZobrazen && leva);
+            NastavLaser(kurzorZobrazen && !leva, kurzorZobrazen && leva);
             pf::Log(strana == pf::ControllerHand::Right ? "VR Kamera [Oculus Go]: Mam pravy kontroler"
                     : strana == pf::ControllerHand::Left
                         ? "VR Kamera [Oculus Go]: Mam levy kontroler"

@@ -5,8 +5,9 @@
 // each flag holds for exactly that frame) from the controller adapter, or in
 // the phone-viewer modes from a touch inside the middle 80 % of the screen
 // width. While the pointer is shown and no gamepad is in use it runs the
-// pointer: the controller's ray when the input gives one (Input::PointerRay),
-// else a raycast through the reticle seen from the head camera. The first interactable control hit is
+// pointer: a UI raycast through the reticle (at the tip of the hand
+// controller's anchor, or in front of the eyes) seen from the head camera,
+// so the player aims by turning the controller. The first interactable control hit is
 // selected and activated by a VR press (button modes) or by dwelling on it
 // (buttonless modes): a Button clicks, a Toggle flips, a Dropdown opens, a
 // Slider steps by a tenth of its range (at least 1 with whole numbers) and
@@ -47,7 +48,22 @@ public:
         pf::Ref<pf::Transform> rightHandAnchor;
         static void Reflect(pf::Fields<Kotvy>& f);
     };
+    // The tethered headset's anchors; with `schovejKontroler` its controller
+    // models show and hide with the pointer, like the Go's.
+    struct OculusRift {
+        std::vector<pf::Ref<pf::GameObject>> laser;
+        pf::Ref<pf::Transform> leftHandAnchor;
+        pf::Ref<pf::Transform> rightHandAnchor;
+        bool schovejKontroler = true;
+        static void Reflect(pf::Fields<OculusRift>& f);
+    };
+    // The Pico rig: pointer beams (shown with the pointer in the Pico mode),
+    // the two eye cameras (they take the flat camera's background when the
+    // VR set-up copies it) and the two controllers.
     struct PicoVR {
+        std::vector<pf::Ref<pf::GameObject>> laser;
+        pf::Ref<pf::Camera> leftEye;
+        pf::Ref<pf::Camera> rightEye;
         pf::Ref<pf::Transform> pvrController0;
         pf::Ref<pf::Transform> pvrController1;
         static void Reflect(pf::Fields<PicoVR>& f);
@@ -67,7 +83,7 @@ public:
 
     OrvinVR orvinVR;
     Kotvy oculusGO;
-    Kotvy oculusRift;
+    OculusRift oculusRift;
     PicoVR picoVR;
     Reticle reticle;
     DebugNastaveni debug;
@@ -108,7 +124,7 @@ private:
     void ZjisteniSelectable();
     void ZastavAktivaci();
     void UmistiReticle(float vzdalenost);
-    void NastavLaser(const Kotvy& kotvy, bool prava, bool leva) const;
+    void NastavLaser(bool prava, bool leva) const;
     void PripojReticle(pf::Transform* rodic);
     pf::Routine ProvedSelectable(pf::Ref<pf::Selectable> selectable);
     pf::Routine ReticlePocitani(float cas);

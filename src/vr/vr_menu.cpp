@@ -251,6 +251,8 @@ void VR_Menu::NastavVR(VR typVR) {
     const VR_System* system = VR_System::instance.Get();
     if (system && system->nastaveni.initVRScena &&
         pf::SceneManager::ActiveSceneName() == system->nastaveni.scena) {
+        // A choice completes the introduction: later starts skip it.
+        VR_System::UlozZobrazeniInitVR();
         if (NactiScenuInit* nacteni = NactiScenuInit::instance.Get()) {
             nacteni->NactiScenu();
         } else {

@@ -82,7 +82,8 @@ public:
     void ProvedARVypnuti();
 
     // Takes `typVR`: stores it, then continues from the VR introduction to the
-    // first scene, or reloads `jmenoSceny` after the warning, or (without
+    // first scene (storing "InitVR_Zobrazeno" 1, so later starts skip the
+    // introduction), or reloads `jmenoSceny` after the warning, or (without
     // `nactiScenu`) tints the icon and shows the warning.
     void NastavVR(VR_System::VR typVR);
     // Whether the phone can take a viewer mode held in `orientace`; the first

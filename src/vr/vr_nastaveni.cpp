@@ -188,7 +188,39 @@ void VR_Nastaveni::Aktivace() {
     NastavVRGuiIndex(indexDefaultniGuiPozice);
     pf::Screen::neverSleep = true;
     StartRoutine(VRSettingsNastaveni(true));
+    DialogyDoCanvasu();
     init = true;
+}
+
+void VR_Nastaveni::DialogyDoCanvasu() const {
+    const pf::Canvas* menu = canvas.Get();
+    DialogManager* dialogy = DialogManager::instance.Get();
+    pf::Canvas* okna = dialogy ? dialogy->canvas.Get() : nullptr;
+    if (!menu || !okna) {
+        return;
+    }
+    okna->SetRenderMode(menu->RenderMode());
+    okna->worldCamera = menu->worldCamera;
+    const pf::RectTransform* zdroj = menu->GetComponent<pf::RectTransform>();
+    if (pf::RectTransform* cil = okna->GetComponent<pf::RectTransform>(); zdroj && cil) {
+        cil->SetAnchoredPosition3D(zdroj->AnchoredPosition3D());
+        cil->SetSizeDelta(zdroj->SizeDelta());
+    }
+    okna->GetTransform().SetLocalScale(menu->GetTransform().LocalScale());
+}
+
+void VR_Nastaveni::DialogyNaObrazovku() {
+    DialogManager* dialogy = DialogManager::instance.Get();
+    pf::Canvas* okna = dialogy ? dialogy->canvas.Get() : nullptr;
+    if (!okna) {
+        return;
+    }
+    okna->SetRenderMode(pf::CanvasRenderMode::ScreenSpaceOverlay);
+    if (pf::RectTransform* cil = okna->GetComponent<pf::RectTransform>()) {
+        cil->SetAnchoredPosition3D(pf::Vector3::Zero);
+        cil->SetSizeDelta(pf::Vector2{});
+    }
+    okna->GetTransform().SetLocalScale(pf::Vector3::One);
 }
 
 void VR_Nastaveni::Deaktivace() {
@@ -201,6 +233,7 @@ void VR_Nastaveni::Deaktivace() {
         objekt->Deaktivuj();
     }
     StartRoutine(VRSettingsNastaveni(false));
+    DialogyNaObrazovku();
 }
 
 int VR_Nastaveni::VratIndexAktivniVR() const {
@@ -500,6 +533,15 @@ void VR_Nastaveni::OnUpdate() {
         }
     } else if (pf::Camera* vrKamera = VRKamera()) {
         vrKamera->backgroundColor = barva;
+    }
+    if (VR_System::MamPicoVR()) {
+        if (const VR_Kamera* k = VR_Kamera::instance.Get()) {
+            for (pf::Camera* oko : {k->picoVR.leftEye.Get(), k->picoVR.rightEye.Get()}) {
+                if (oko) {
+                    oko->backgroundColor = barva;
+                }
+            }
+        }
     }
 }
 

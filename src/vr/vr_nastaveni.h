@@ -5,7 +5,9 @@
 // camera rig of the mode from its template, menu canvas placed in world
 // space, headset recentred once per run, support check with fall-back) or its
 // flat form (`Deaktivace`: flat camera, XR device off) and then uncovers it.
-// On a TV the VR form is refused and the scene takes its flat form.
+// On a TV the VR form is refused and the scene takes its flat form. The run's
+// dialog canvas follows: in VR it takes the menu canvas's placement, flat it
+// is a screen overlay again.
 //
 // A failed support check (no XR device within 2 s of unscaled time) switches
 // VR off, deletes "VRSystem", reloads the active scene and leaves the
@@ -114,6 +116,11 @@ private:
     void Aktivace();
     void Deaktivace();
     void InstancujObjekty();
+    // The dialogs' canvas takes the menu canvas's render mode, event camera,
+    // anchored 3-D position, size and scale, so dialogs appear where the menu is.
+    void DialogyDoCanvasu() const;
+    // The dialogs' canvas back to a screen overlay at the screen centre, scale 1.
+    static void DialogyNaObrazovku();
     void NastavCanvas(pf::Canvas& c, size_t index);
     pf::Camera* VRKamera() const;
     void OrvinVRRecenter();

@@ -71,6 +71,27 @@ TEST_F(MenuTest, ALockedLevelSpeaksTheSystemLanguage) {
     EXPECT_EQ(r.output.find("LS Nastavuji"), std::string::npos) << r.output;
 }
 
+// The language drop-down of the settings panel, clicked open and then on
+// its English item while the game speaks Russian: the index is stored, the
+// restart text shows in English, and the menu loads again 2 s later.
+TEST_F(MenuTest, PickingALanguageInTheDropDownStoresItAndReloadsTheMenu) {
+    const std::string skript = Skript(R"({"frame": 10, "click": "/Canvas/Hlavni menu Panel/Nastaveni"},
+        {"frame": 20, "click": "/Canvas/Nastaveni Panel/Jazyk"},
+        {"frame": 30, "click": "/Canvas/Nastaveni Panel/Jazyk/Dropdown List/Item 0: ENGLISH"})");
+    const RunResult r = RunPondhop("--headless --frames 200 --language 30 --input " + skript + Data());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const size_t volba = r.output.find("GUIJazykVyber: jazyk 10");
+    ASSERT_NE(volba, std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("UI click"), std::string::npos) << "every click landed\n" << r.output;
+    EXPECT_NE(r.output.find("DialogManager: Application will be restarted", volba), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("LM: Vsechny levely nejsou dohrany", volba), std::string::npos)
+        << "the menu reloads\n"
+        << r.output;
+    const RunResult prefs = RunPondhop("prefs list" + Data());
+    EXPECT_NE(prefs.output.find("JazykNastaven\tint\t0"), std::string::npos) << prefs.output;
+}
+
 // Every text the menu, the story and the outro show carries a translator
 // with all seven other languages and a fallback for any language.
 TEST(MenuTexts, EveryShownTextHasATranslationInEveryLanguage) {

@@ -1,7 +1,7 @@
 // The vr_play fixture level played by the executable, headless: the run
 // starts in the headset mode, the emulated controller's main button makes
 // the frog jump to the fly, its pointer and trigger click the world-space
-// menu, and tilting it walks the frog into the goal.
+// menu (aimed by turning it), and tilting it walks the frog into the goal.
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,11 +39,13 @@ constexpr const char* kScena = R"([
       "kamera": "@hlava#Camera", "reticle": {"canvas": "@reticle#Canvas"},
       "oculusGO": {"rightHandAnchor": "@prava", "leftHandAnchor": "@leva", "laser": ["@laserPrava", "@laserLeva"]}}}],
    "children": [
-     {"id": "hlava", "name": "Hlava", "components": [{"type": "Camera"}],
+     {"id": "hlava", "name": "Hlava", "tag": "MainCamera", "components": [{"type": "Camera"}],
       "children": [{"id": "reticle", "name": "Reticle", "transform": {"position": [0, 0, 1]},
                     "components": [{"type": "RectTransform"}, {"type": "Canvas", "settings": {"renderMode": "WorldSpace"}}]}]},
-     {"id": "prava", "name": "RightHandAnchor", "children": [{"id": "laserPrava", "name": "Laser"}]},
-     {"id": "leva", "name": "LeftHandAnchor", "children": [{"id": "laserLeva", "name": "Laser"}]}]},
+     {"id": "prava", "name": "RightHandAnchor", "components": [{"type": "VR_SledovaniOvladace"}],
+      "children": [{"id": "laserPrava", "name": "Laser"}]},
+     {"id": "leva", "name": "LeftHandAnchor", "components": [{"type": "VR_SledovaniOvladace", "settings": {"ruka": "Leva"}}],
+      "children": [{"id": "laserLeva", "name": "Laser"}]}]},
   {"name": "Menu", "transform": {"position": [0, 0, 2], "scale": 0.01},
    "components": [{"type": "RectTransform", "settings": {"sizeDelta": [400, 300]}},
                   {"type": "Canvas", "settings": {"renderMode": "WorldSpace"}}],
@@ -58,9 +61,16 @@ constexpr const char* kScena = R"([
                                            {"type": "Slider", "settings": {"minValue": 0, "maxValue": 5, "wholeNumbers": true, "value": 4}}]}]}
 ])";
 
-nlohmann::json Paprsek(float x, float y) {
-    return {{"origin", {x, y, 0}}, {"direction", {0, 0, 1}}};
+// The controller turned (Euler degrees) so that its anchor, at the head,
+// points at (x, y) on the menu 2 m ahead.
+nlohmann::json Miri(float x, float y) {
+    constexpr float kStupne = 180.f / 3.14159265f;
+    const float yaw = std::atan2(x, 2.f) * kStupne;
+    const float pitch = -std::atan2(y, std::hypot(x, 2.f)) * kStupne;
+    return {pitch, yaw, 0.f};
 }
+// Turned away from the menu.
+const nlohmann::json kJinam = {0.f, 90.f, 0.f};
 
 class VRKameraTest : public ::testing::Test {
 protected:
@@ -158,13 +168,13 @@ TEST_F(VRKameraTest, PhoneViewerTapsCountOnlyInTheMiddleOfTheScreen) {
 }
 
 TEST_F(VRKameraTest, TheControllerPointerClicksButtonsAndTogglesButNotADisabledButton) {
-    Spust(VR_System::VR::OculusGo, {{{"frame", 2}, {"pointerRay", Paprsek(-1.f, 0.f)}},
+    Spust(VR_System::VR::OculusGo, {{{"frame", 2}, {"controllerRotation", Miri(-1.f, 0.f)}},
                                     {{"frame", 5}, {"controller", "One"}, {"press", true}},
-                                    {{"frame", 8}, {"pointerRay", Paprsek(0.f, 0.f)}},
+                                    {{"frame", 8}, {"controllerRotation", Miri(0.f, 0.f)}},
                                     {{"frame", 10}, {"controller", "Trigger"}, {"press", true}},
-                                    {{"frame", 13}, {"pointerRay", Paprsek(1.f, 0.f)}},
+                                    {{"frame", 13}, {"controllerRotation", Miri(1.f, 0.f)}},
                                     {{"frame", 15}, {"controller", "One"}, {"press", true}},
-                                    {{"frame", 18}, {"pointerRay", nullptr}}});
+                                    {{"frame", 18}, {"controllerRotation", kJinam}}});
     int kliky = 0;
     int zamcene = 0;
     Ovladac<pf::Button>("Menu/Play Button").onClick.AddListener([&] { ++kliky; });
@@ -194,7 +204,7 @@ TEST_F(VRKameraTest, TheControllerPointerClicksButtonsAndTogglesButNotADisabledB
 }
 
 TEST_F(VRKameraTest, ASliderStepsByAWholeNumberAndWrapsFromItsMaximum) {
-    Spust(VR_System::VR::OculusGo, {{{"frame", 2}, {"pointerRay", Paprsek(0.f, 0.6f)}},
+    Spust(VR_System::VR::OculusGo, {{{"frame", 2}, {"controllerRotation", Miri(0.f, 0.6f)}},
                                     {{"frame", 4}, {"controller", "One"}, {"press", true}},
                                     {{"frame", 6}, {"controller", "One"}, {"press", true}}});
     scenario->Step();
@@ -207,7 +217,7 @@ TEST_F(VRKameraTest, ASliderStepsByAWholeNumberAndWrapsFromItsMaximum) {
 }
 
 TEST_F(VRKameraTest, InAButtonlessModeDwellingActivatesAfterTheReticleTime) {
-    Spust(VR_System::VR::GoogleVRBezTlacitek, {{{"frame", 2}, {"pointerRay", Paprsek(-1.f, 0.f)}}});
+    Spust(VR_System::VR::GoogleVRBezTlacitek, {{{"frame", 2}, {"controllerRotation", Miri(-1.f, 0.f)}}});
     int kliky = 0;
     Ovladac<pf::Button>("Menu/Play Button").onClick.AddListener([&] { ++kliky; });
     scenario->Step();
@@ -334,6 +344,48 @@ TEST_F(VRKameraTest, TheHeadsetTouchpadsBackButtonIsTheBackFlag) {
         zpet = zpet || pondhop::VR_Kontroler::instance->StisknutiVRTlacitkaZpet();
     }
     EXPECT_TRUE(zpet);
+}
+
+}  // namespace
+
+namespace {
+
+// The Rift's controller models follow the pointer only with schovejKontroler;
+// the Pico's beams show with the pointer in the Pico mode.
+TEST_F(VRKameraTest, RiftModelsHideWithThePointerOnlyWhenAskedAndPicoBeamsFollowIt) {
+    const std::string rig = Nahrad(
+        Nahrad(kScena, R"("oculusGO": {)",
+               R"("oculusRift": {"rightHandAnchor": "@rift", "schovejKontroler": SCHOVEJ},
+                  "picoVR": {"laser": ["@picoLaser"]}, "oculusGO": {)"),
+        R"({"name": "EventSystem")",
+        R"({"id": "rift", "name": "Rift Ruka", "children": [{"name": "Model", "mesh": {"primitive": "box"}}]},
+           {"id": "picoLaser", "name": "Pico Laser"},
+           {"name": "EventSystem")");
+    const struct {
+        VR_System::VR vr;
+        const char* schovej;
+        bool modelSkryty;  // after ZobrazKurzor(false)
+    } pripady[] = {
+        {VR_System::VR::OculusRift, "true", true},
+        {VR_System::VR::OculusRift, "false", false},
+        {VR_System::VR::PicoVR, "true", true},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(std::string(p.schovej) + " " + std::to_string(static_cast<int>(p.vr)));
+        pondhop::test::NovyBehVR();
+        Spust(p.vr, nlohmann::json::array(), Nahrad(rig, "SCHOVEJ", p.schovej));
+        scenario->Step(2);
+        pf::MeshRenderer& model = *pf::Find("Rift Ruka/Model")->GetComponent<pf::MeshRenderer>();
+        const pf::Ref<pf::GameObject> laser = pf::Find("Pico Laser");
+        Kamera().ZobrazKurzor(false);
+        EXPECT_EQ(model.Enabled(), !p.modelSkryty);
+        EXPECT_EQ(laser->ActiveSelf(), p.vr != VR_System::VR::PicoVR)
+            << "the Pico beam hides with the pointer";
+        Kamera().ZobrazKurzor(true);
+        EXPECT_TRUE(model.Enabled());
+        EXPECT_TRUE(laser->ActiveSelf());
+        scenario.reset();
+    }
 }
 
 }  // namespace

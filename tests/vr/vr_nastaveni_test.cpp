@@ -15,6 +15,7 @@
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_events.h"
 #include "support/scenario.h"
+#include "ui/dialog_manager.h"
 #include "ui/gui_lokalizace_manager.h"
 #include "vr/vr_kamera.h"
 #include "vr/vr_nastaveni.h"
@@ -28,7 +29,7 @@ using pondhop::VR_System;
 
 std::string Scena(const std::string& rigVeScene) {
     return R"([
-  {"name": "Dialogy", "components": [{"type": "DialogManager"}]},
+  {"name": "Dialogy", "components": [{"type": "RectTransform"}, {"type": "Canvas"}, {"type": "DialogManager"}]},
   {"name": "Nastaveni", "components": [{"type": "VR_Nastaveni", "settings": {
       "canvas": "@menu#Canvas", "kamera": "@flat",
       "VRKomponenty": [{"popis": "Go", "typVR": ["OculusGo"], "kameraSystem": "template:Rig Go"},
@@ -115,6 +116,38 @@ TEST_F(VRNastaveniTest, ARigAlreadyInTheSceneIsReused) {
     scenario->Step(3);
     EXPECT_EQ(Nastaveni().instanceKamera.Get(), pf::Find("Rig(Clone)"));
     EXPECT_EQ(pf::FindObjectsOfType<pondhop::VR_Kamera>().size(), 1u);
+}
+
+// Dialogs appear where the menu is: in VR the dialogs' canvas copies the
+// placed menu canvas; flat it is a screen overlay again, also when the run's
+// dialog service kept the VR placement from the scene before.
+TEST_F(VRNastaveniTest, TheDialogCanvasFollowsTheMenuInVrAndIsAScreenOverlayFlat) {
+    const auto dialogy = [] { return pondhop::DialogManager::instance->canvas.Get(); };
+    Spust(VR_System::VR::OculusGo);
+    scenario->Step(3);
+    ASSERT_EQ(dialogy()->RenderMode(), pf::CanvasRenderMode::WorldSpace);
+    EXPECT_EQ(dialogy()->worldCamera.Get(), Menu().worldCamera.Get());
+    const pf::RectTransform& rect = *dialogy()->GetComponent<pf::RectTransform>();
+    EXPECT_NEAR(rect.AnchoredPosition3D().y, 1.f, 1e-4f);
+    EXPECT_NEAR(rect.AnchoredPosition3D().z, 3.f, 1e-4f);
+    EXPECT_NEAR(rect.SizeDelta().x, 600.f, 1e-3f);
+    EXPECT_NEAR(rect.SizeDelta().y, 500.f, 1e-3f);
+    EXPECT_NEAR(dialogy()->GetTransform().LocalScale().x, 0.01f, 1e-6f);
+
+    // The same scene flat, its dialog canvas still placed in the world.
+    std::string plocha = Scena("");
+    const std::string dialogy3d = R"({"type": "Canvas", "settings": {"renderMode": "WorldSpace"}})";
+    plocha.replace(plocha.find(R"({"type": "Canvas"})"), std::string(R"({"type": "Canvas"})").size(),
+                   dialogy3d);
+    content.WriteScene("Scena", plocha, kSablony);
+    VR_System::vr = VR_System::VR::Vypnuto;
+    pf::SceneManager::LoadScene("Scena");
+    scenario->Step();
+    ASSERT_EQ(dialogy()->RenderMode(), pf::CanvasRenderMode::WorldSpace) << "the new scene's dialog canvas";
+    dialogy()->GetTransform().SetLocalScale(pf::Vector3::One * 0.01f);
+    scenario->Step(3);
+    EXPECT_EQ(dialogy()->RenderMode(), pf::CanvasRenderMode::ScreenSpaceOverlay);
+    EXPECT_NEAR(dialogy()->GetTransform().LocalScale().x, 1.f, 1e-6f);
 }
 
 TEST_F(VRNastaveniTest, FlatModeKeepsTheFlatCameraAndSwitchesTheXrDeviceOff) {
