@@ -1,6 +1,7 @@
 #include "frog/spinac.h"
 
 #include "platform/core/log.h"
+#include "platform/physics/physics.h"
 
 namespace pondhop {
 
