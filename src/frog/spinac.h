@@ -21,8 +21,8 @@ public:
     std::string popis;  // designer's label
     std::string tagHrace = "Player";
     bool opakovane = false;
-    pf::SceneEvent metoda;            // run when the switch turns on
-    pf::Ref<pf::Animator> animator;   // the plate's animator; empty = none
+    pf::SceneEvent metoda;             // run when the switch turns on
+    pf::Ref<pf::Animator> animator;    // the plate's animator; empty = none
     std::string setTrigger = "Zapni";  // its trigger
     pf::Ref<Zvuk> zvuk;                // empty = silent
 

@@ -38,7 +38,8 @@ std::string ReadFile(const std::string& path) {
 
 // Plays `input` in the maze on the data directory `data` and returns the log
 // without the closing summary line (its wall time varies).
-std::string Hraj(const pondhop::test::TempContent& data, const std::string& input, const std::string& extra = "") {
+std::string Hraj(const pondhop::test::TempContent& data, const std::string& input,
+                 const std::string& extra = "") {
     const std::string logFile = data.Dir() + "/pondhop.log";
     const pondhop::test::RunResult r = pondhop::test::RunPondhop(
         "--headless --seconds " + std::to_string(kSekund) + " --scene Bludiste_02 --input " + input +
@@ -82,13 +83,16 @@ TEST_P(Bludiste02Headless, TheSolutionOpensBothDoorsEatsEveryFlyAndReachesTheGoa
 INSTANTIATE_TEST_SUITE_P(Zarizeni, Bludiste02Headless,
                          ::testing::Values(Reseni{"Bludiste_02.json", ""},
                                            Reseni{"Bludiste_02_phone.json", " --device phone"}),
-                         [](const auto& info) { return std::string(info.param.zarizeni).empty() ? "Headset" : "Phone"; });
+                         [](const auto& info) {
+                             return std::string(info.param.zarizeni).empty() ? "Headset" : "Phone";
+                         });
 
 TEST(Bludiste02Stored, TheSolutionLeavesTheLevelCompletedWithItsTime) {
     pondhop::test::TempContent data;
     const std::string log = Hraj(data, kContent + "/demo/Bludiste_02.json");
     ASSERT_NE(log.find("\n[Skore] "), std::string::npos) << log;
-    const pondhop::test::RunResult stav = pondhop::test::RunPondhop("prefs list --secure --data-dir " + data.Dir());
+    const pondhop::test::RunResult stav =
+        pondhop::test::RunPondhop("prefs list --secure --data-dir " + data.Dir());
     ASSERT_EQ(stav.exitCode, 0) << stav.output;
     EXPECT_NE(stav.output.find("level_08\tint\t1"), std::string::npos) << stav.output;
     EXPECT_NE(stav.output.find("level_08_skore\tfloat\t"), std::string::npos) << stav.output;

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/core/object.h"
 #include "platform/input/device.h"
@@ -116,11 +119,17 @@ TEST(MenuTexts, TheTotalTimeReadsInTheCurrentLanguage) {
     pf::SetDevice(zarizeni);
     std::unique_ptr<pf::PrefDatabase> prefs = pf::PrefDatabase::OpenInMemory();
     pf::SetCurrentPrefs(prefs.get());
-    for (int i = 1; i <= 6; ++i) {
-        const std::string klic = "level_0" + std::to_string(i);
+    // Every level record of the shipped content completed in 20 s.
+    std::ifstream sluzby(kContent + "/include/sluzby_behu.json");
+    const nlohmann::json zaznamy =
+        nlohmann::json::parse(sluzby)["objects"][0]["components"][0]["settings"]["level"];
+    ASSERT_GT(zaznamy.size(), 0u);
+    for (const nlohmann::json& level : zaznamy) {
+        const std::string klic = level["EPP"].get<std::string>();
         pf::SecurePrefs().SetInt(klic, 1);
         pf::SecurePrefs().SetFloat(klic + "_skore", 20.f);
     }
+    const std::string soucet = ">" + std::to_string(20 * zaznamy.size()) + "<";
     {
         pondhop::test::Scenario s(kContent);
         ASSERT_TRUE(s.Boot("Menu"));
@@ -130,7 +139,7 @@ TEST(MenuTexts, TheTotalTimeReadsInTheCurrentLanguage) {
         ASSERT_NE(celkem, nullptr);
         const std::string text = celkem->GetGameObject().GetComponent<pf::Text>()->text;
         EXPECT_NE(text.find("CELKOVY CAS JE"), std::string::npos) << text;
-        EXPECT_NE(text.find(">120<"), std::string::npos) << text;
+        EXPECT_NE(text.find(soucet), std::string::npos) << text;
         EXPECT_NE(text.find("SEKUND"), std::string::npos) << text;
     }
     pf::SetCurrentPrefs(nullptr);

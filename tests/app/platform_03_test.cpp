@@ -26,7 +26,8 @@ std::string ReadFile(const std::string& path) {
 
 // Plays `input` in the level on a fresh data directory `data` and returns the
 // log without the closing summary line (its wall time varies).
-std::string Hraj(const pondhop::test::TempContent& data, const std::string& input, const std::string& extra = "") {
+std::string Hraj(const pondhop::test::TempContent& data, const std::string& input,
+                 const std::string& extra = "") {
     const std::string logFile = data.Dir() + "/pondhop.log";
     const pondhop::test::RunResult r = pondhop::test::RunPondhop(
         "--headless --seconds " + std::to_string(kSekund) + " --scene Platform_03 --input " + input +
@@ -68,17 +69,21 @@ TEST_P(Platform03Headless, TheSolutionTakesThePickUpAndEveryFlyAndReachesTheGoal
 INSTANTIATE_TEST_SUITE_P(Zarizeni, Platform03Headless,
                          ::testing::Values(Reseni{"Platform_03.json", ""},
                                            Reseni{"Platform_03_phone.json", " --device phone"}),
-                         [](const auto& info) { return std::string(info.param.zarizeni).empty() ? "Headset" : "Phone"; });
+                         [](const auto& info) {
+                             return std::string(info.param.zarizeni).empty() ? "Headset" : "Phone";
+                         });
 
 TEST(Platform03Stored, TheSolutionLeavesTheLevelCompletedWithItsTime) {
     pondhop::test::TempContent data;
     const std::string log = Hraj(data, kContent + "/demo/Platform_03.json");
     ASSERT_NE(log.find("\n[Skore] "), std::string::npos) << log;
-    const pondhop::test::RunResult stav = pondhop::test::RunPondhop("prefs list --secure --data-dir " + data.Dir());
+    const pondhop::test::RunResult stav =
+        pondhop::test::RunPondhop("prefs list --secure --data-dir " + data.Dir());
     ASSERT_EQ(stav.exitCode, 0) << stav.output;
     EXPECT_NE(stav.output.find("level_07\tint\t1"), std::string::npos) << stav.output;
     EXPECT_NE(stav.output.find("level_07_skore\tfloat\t"), std::string::npos) << stav.output;
-    EXPECT_NE(stav.output.find("level_03\tint\t-1"), std::string::npos) << "the next level unlocked\n" << stav.output;
+    EXPECT_NE(stav.output.find("level_03\tint\t-1"), std::string::npos) << "the next level unlocked\n"
+                                                                        << stav.output;
 }
 
 }  // namespace

@@ -37,14 +37,15 @@ protected:
         content.Write("assets/animators/dvere.json",
                       Precti(std::string(PONDHOP_CONTENT_DIR) + "/assets/animators/dvere.json"));
         UrovenNastaveni u;
-        u.objekty = std::string(R"({"id": "dvere", "name": "Dvere", "transform": {"position": [8, 0.5, 0]},
+        u.objekty =
+            std::string(R"({"id": "dvere", "name": "Dvere", "transform": {"position": [8, 0.5, 0]},
                         "components": [{"type": "BoxCollider", "settings": {"size": [0.5, 2, 3]}},
                                        {"type": "Animator", "settings": {"controller": "asset:assets/animators/dvere.json"}}]},
                        {"name": "Spinac", "transform": {"position": [5, 0, 0]},
                         "components": [{"type": "BoxCollider", "settings": {"isTrigger": true, "size": [1.2, 2, 1.2]}},
                                        {"type": "Spinac", "settings": {"opakovane": )") +
-                    (opakovane ? "true" : "false") +
-                    R"(, "metoda": [{"target": "@dvere#Animator", "method": "SetTrigger", "args": ["Otevri"]}]}}]},
+            (opakovane ? "true" : "false") +
+            R"(, "metoda": [{"target": "@dvere#Animator", "method": "SetTrigger", "args": ["Otevri"]}]}}]},
                        {"name": "Bedna", "transform": {"position": [-5, 0, 0]},
                         "components": [{"type": "BoxCollider", "settings": {"size": [0.5, 0.5, 0.5]}}]},)";
         Spust(u);
