@@ -1,8 +1,8 @@
 // The second maze played by the executable, headless: the scripted solutions
 // (headset and phone) turn on both switches, pass the patrols, eat every fly
 // and reach the goal, the same way on every run, and the result lands in a
-// fresh data directory. In this process: door A holds the frog until its
-// switch is turned on.
+// fresh data directory; a frog that stops on a patrol's path is caught. In
+// this process: door A holds the frog until its switch is turned on.
 
 #include <gtest/gtest.h>
 
@@ -96,6 +96,22 @@ TEST(Bludiste02Stored, TheSolutionLeavesTheLevelCompletedWithItsTime) {
     ASSERT_EQ(stav.exitCode, 0) << stav.output;
     EXPECT_NE(stav.output.find("level_08\tint\t1"), std::string::npos) << stav.output;
     EXPECT_NE(stav.output.find("level_08_skore\tfloat\t"), std::string::npos) << stav.output;
+}
+
+TEST(Bludiste02Caught, StandingOnThePatrolsLoopInRoomAIsCaught) {
+    pondhop::test::TempContent data;
+    pondhop::test::TempContent skript;
+    // East to the spur at x = 10, north into room A, and stop on the beetle's path at z = 10.
+    skript.Write("input.json", R"({"format": "pondhop-input/1", "events": [
+        {"frame": 10, "click": "/Canvas/Ingame Panel/Vpravo"},
+        {"frame": 129, "click": "/Canvas/Ingame Panel/Stat"},
+        {"frame": 129, "click": "/Canvas/Ingame Panel/Nahoru"},
+        {"frame": 255, "click": "/Canvas/Ingame Panel/Stat"}]})");
+    const std::string log = Hraj(data, skript.Dir() + "/input.json");
+    EXPECT_NE(log.find("Analytics: Platform Smrt | Bludiste_02 | Hlidka A"), std::string::npos) << log;
+    EXPECT_NE(log.find("Bludiste_02: Umrel Panel zobrazen"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Spinac: "), std::string::npos) << "caught before the switch\n" << log;
+    EXPECT_EQ(log.find("[Skore]"), std::string::npos) << log;
 }
 
 // The maze in this process, with a scripted input, to follow the frog.
