@@ -2,6 +2,7 @@
 // solutions (headset and phone) jump the rolling log, cross the bobbing
 // stones, ride the lift, take the double jump and reach the goal with every
 // fly, the same way on every run; the result lands in a fresh data directory.
+// Each jump of the solution clears a hazard that kills without it.
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,32 @@ INSTANTIATE_TEST_SUITE_P(Zarizeni, Platform03Headless,
                          [](const auto& info) {
                              return std::string(info.param.zarizeni).empty() ? "Headset" : "Phone";
                          });
+
+// The solution with one jump left out: the hazard it clears kills the frog.
+TEST(Platform03Hazards, EachJumpOfTheSolutionClearsAHazardThatOtherwiseKills) {
+    const std::string reseni = ReadFile(kContent + "/demo/Platform_03.json");
+    struct Pripad {
+        const char* skok;    // the jump's event line, left out
+        const char* hazard;  // the object named in the death line
+    };
+    for (const Pripad& p : {Pripad{R"({"frame": 160, "click": "/Canvas/Ingame Panel/Skok"})", "Valec"},
+                            Pripad{R"({"frame": 316, "click": "/Canvas/Ingame Panel/Skok"})", "Tuhy Rybnik"},
+                            Pripad{R"({"frame": 686, "click": "/Canvas/Ingame Panel/Skok"})", "Bodliny"}}) {
+        const size_t at = reseni.find(p.skok);
+        ASSERT_NE(at, std::string::npos) << p.skok << " is no longer in the solution";
+        std::string bez = reseni;
+        bez.erase(at, std::string(p.skok).size() + 1);  // and its comma
+        pondhop::test::TempContent data;
+        data.Write("input.json", bez);
+        const std::string log = Hraj(data, data.Dir() + "/input.json");
+        EXPECT_NE(log.find(std::string("Analytics: Platform Smrt | Platform_03 | ") + p.hazard),
+                  std::string::npos)
+            << p.hazard << "\n"
+            << log;
+        EXPECT_NE(log.find("Platform_03: Umrel Panel zobrazen"), std::string::npos) << log;
+        EXPECT_EQ(log.find("[Skore]"), std::string::npos) << log;
+    }
+}
 
 TEST(Platform03Stored, TheSolutionLeavesTheLevelCompletedWithItsTime) {
     pondhop::test::TempContent data;
