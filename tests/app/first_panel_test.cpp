@@ -1,7 +1,8 @@
 // Every scene's first panel resumes time: a scene entered while the game was
 // paused (restarting or leaving from the pause panel) does not stay frozen.
 // check-scenes holds every panel manager to this; here the scenes outside
-// the levels show it at run time.
+// the levels show it at run time. (The tutorial's first panel resumes time
+// too, but its first lesson pauses at once until a press: tutorial_test.)
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ namespace {
 TEST(FirstPanel, AScenesFirstPanelResumesAPausedGame) {
     pondhop::test::RegisterGameTypesOnce();
     pf::SetDevice(*pf::DeviceProfile::ByName("desktop"));
-    for (const char* scena : {"Menu", "Story", "Tutorial", "Vse_Splneno", "Benchmark"}) {
+    for (const char* scena : {"Menu", "Story", "Vse_Splneno", "Benchmark"}) {
         pondhop::test::Scenario s(PONDHOP_CONTENT_DIR);
         ASSERT_TRUE(s.Boot(scena)) << scena;
         pf::Time::SetTimeScale(0.f);  // paused by the scene before

@@ -130,6 +130,7 @@ TEST_F(FullFlow, FromAFreshInstallThroughEveryLevelToTheAllCompletedSceneOnce) {
     ASSERT_NE(first, std::string::npos) << "the story does not go on to the first level\n" << launch.output;
     EXPECT_LT(menu, story);
     EXPECT_LT(story, first);
+    EXPECT_NE(launch.output.find("Story: pribeh spusten", story), std::string::npos) << launch.output;
     EXPECT_EQ(State(levels.front().EPP), "-1") << "the first level is unlocked";
 
     for (size_t i = 0; i < levels.size(); ++i) {
@@ -152,14 +153,12 @@ TEST_F(FullFlow, FromAFreshInstallThroughEveryLevelToTheAllCompletedSceneOnce) {
                 << r.output;
             EXPECT_EQ(r.output.find("LM: Zobrazuji ze byly splneny"), std::string::npos) << r.output;
         } else {
-            const size_t done = r.output.find("LM: Vsechny levely dohrany");
-            const size_t shown = r.output.find("LM: Zobrazuji ze byly splneny");
-            ASSERT_NE(done, std::string::npos) << r.output;
-            ASSERT_NE(shown, std::string::npos) << r.output;
-            EXPECT_LT(done, shown);
+            EXPECT_NE(r.output.find("LM: Vsechny levely dohrany"), std::string::npos) << r.output;
             EXPECT_EQ(Count(r.output, "LM: Zobrazuji ze byly splneny"), 1u) << r.output;
-            EXPECT_NE(r.output.find("Vse_Splneno", shown), std::string::npos) << "the outro loads\n" << r.output;
-            EXPECT_GE(Count(r.output.substr(shown), "LM: Vsechny levely dohrany"), 1u)
+            const size_t outro = r.output.find("Vse_Splneno: pribeh spusten");
+            ASSERT_NE(outro, std::string::npos) << "the outro plays\n" << r.output;
+            EXPECT_EQ(Count(r.output, "Vse_Splneno: pribeh spusten"), 1u) << r.output;
+            EXPECT_NE(r.output.find("Nacitam scenu: Menu", outro), std::string::npos)
                 << "the outro returns to the menu\n"
                 << r.output;
         }
@@ -170,7 +169,7 @@ TEST_F(FullFlow, FromAFreshInstallThroughEveryLevelToTheAllCompletedSceneOnce) {
     ASSERT_EQ(again.exitCode, 0) << again.output;
     EXPECT_NE(again.output.find("LM: Vsechny levely dohrany"), std::string::npos) << again.output;
     EXPECT_EQ(again.output.find("LM: Zobrazuji ze byly splneny"), std::string::npos) << again.output;
-    EXPECT_EQ(again.output.find("Vse_Splneno"), std::string::npos) << again.output;
+    EXPECT_EQ(again.output.find("Vse_Splneno: pribeh spusten"), std::string::npos) << again.output;
 }
 
 }  // namespace

@@ -60,4 +60,24 @@ TEST(Tutorial, EveryLessonIsShownAndLeftAndTheEndLeadsToTheMenu) {
     EXPECT_EQ(r.output.find("<color=red>"), std::string::npos) << "no configuration error\n" << r.output;
 }
 
+TEST(Tutorial, RestartingFromThePausePanelStartsItAgainAndItPlaysOn) {
+    pondhop::test::TempContent data;
+    data.Write("vstup.json", R"({"format": "pondhop-input/1", "events": [
+        {"frame": 200, "controller": "Trigger", "press": true},
+        {"frame": 230, "click": "/Canvas/Ingame Panel/Pauza"},
+        {"frame": 260, "click": "/Canvas/Pauza Panel/Restart"},
+        {"frame": 500, "controller": "Trigger", "press": true},
+        {"frame": 530, "click": "/Canvas/Ingame Panel/Vpravo"},
+        {"frame": 800, "controller": "Trigger", "press": true}]})");
+    const RunResult r = RunPondhop("--headless --scene Tutorial --seconds 14 --input " + data.Dir() +
+                                   "/vstup.json --data-dir " + data.Dir());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const size_t pauza = r.output.find("Tutorial: Pauza Panel zobrazen");
+    ASSERT_NE(pauza, std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Nacitam scenu: Tutorial", pauza), std::string::npos) << r.output;
+    // Walking after the restart reaches the jump lesson: game time runs again.
+    EXPECT_EQ(Count(r.output, "TM: Opoustim tutorial"), 3u) << r.output;
+    EXPECT_EQ(r.output.find("UI click \"/Canvas/Ingame Panel/Vpravo\""), std::string::npos) << r.output;
+}
+
 }  // namespace

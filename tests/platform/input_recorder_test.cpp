@@ -197,7 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {8, [](RawInput& r) { r.controller.touchpad = {0.f, 1.f}; }},
                 {9,
                  [](RawInput& r) {
-                     r.controller.touchpadTouched = false;
+                     r.controller.touchpadTouched = false;  // lifted as the window lifts it
+                     r.controller.touchpad = {};
                      r.headsetButtons.insert("One");
                      r.controller.pointerTarget = "/Canvas/Play";
                      r.controller.pointerRay = InputRay{{0, 1.6f, 0}, {0, 0, 1}};
