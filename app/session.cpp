@@ -72,8 +72,8 @@ std::unique_ptr<Session> Session::Start(const Options& o, int& exitCode) {
         s->recordFile = o.recordFile;
         s->replayCommand = "pondhop --headless" + (o.scene.empty() ? std::string() : " --scene " + o.scene) +
                            " --device " + o.device + " --seed " + std::to_string(o.seed) +
-                           (o.language.empty() ? std::string() : " --language " + o.language) +
-                           " --input " + o.recordFile;
+                           (o.language.empty() ? std::string() : " --language " + o.language) + " --input " +
+                           o.recordFile;
     }
     exitCode = 0;
     return s;
@@ -90,7 +90,8 @@ void Session::EndRuntime() {
     if (runtime && recorder) {
         runtime->GetInput().RemoveSource(*recorder);
         const std::string replay = replayCommand + " --frames " + std::to_string(recorder->Frames());
-        if (pf::Status saved = recorder->Save(recordFile, "replay from the data directory as it was: " + replay)) {
+        if (pf::Status saved =
+                recorder->Save(recordFile, "replay from the data directory as it was: " + replay)) {
             pf::Log("record: " + std::to_string(recorder->EventCount()) + " events over " +
                     std::to_string(recorder->Frames()) + " frames written to " + recordFile);
         } else {

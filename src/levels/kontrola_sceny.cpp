@@ -96,7 +96,8 @@ void KontrolaSceny::Pridej(const pf::StagedScene& scena, const std::string& soub
             if (souborZaznamu.empty()) {
                 souborZaznamu = soubor;
                 for (size_t i = 0; i < ls->level.size(); ++i) {
-                    zaznamy.push_back({misto(Indexovane("LevelSystem.level", i) + ".jmeno"), ls->level[i].jmeno});
+                    zaznamy.push_back(
+                        {misto(Indexovane("LevelSystem.level", i) + ".jmeno"), ls->level[i].jmeno});
                 }
             }
         }
@@ -106,9 +107,10 @@ void KontrolaSceny::Pridej(const pf::StagedScene& scena, const std::string& soub
                 const LevelSpousteni* s = lm->level[i].levelSpousteni.Get();
                 for (size_t j = 0; s && j < i; ++j) {
                     if (lm->level[j].levelSpousteni.Get() == s) {
-                        chybyScen.push_back(Text(misto(Indexovane("LevelManager.level", i) + ".levelSpousteni")) +
-                                            "launcher \"" + s->Name() + "\" is listed twice (entries " +
-                                            std::to_string(j) + " and " + std::to_string(i) + ")");
+                        chybyScen.push_back(
+                            Text(misto(Indexovane("LevelManager.level", i) + ".levelSpousteni")) +
+                            "launcher \"" + s->Name() + "\" is listed twice (entries " + std::to_string(j) +
+                            " and " + std::to_string(i) + ")");
                     }
                 }
             }
@@ -123,8 +125,9 @@ void KontrolaSceny::Pridej(const pf::StagedScene& scena, const std::string& soub
             maHudbu = true;
             mistoHudby = misto("HudbaManager.kolekceSkladeb");
             for (const HudbaManager::KolekceSkladeb& k : hm->kolekceSkladeb) {
-                const size_t skladeb = static_cast<size_t>(std::count_if(
-                    k.seznamSkladeb.begin(), k.seznamSkladeb.end(), [](const pf::AssetRef& a) { return static_cast<bool>(a); }));
+                const size_t skladeb = static_cast<size_t>(
+                    std::count_if(k.seznamSkladeb.begin(), k.seznamSkladeb.end(),
+                                  [](const pf::AssetRef& a) { return static_cast<bool>(a); }));
                 kolekce.push_back({k.nazev, skladeb});
             }
         }
@@ -173,15 +176,15 @@ void KontrolaSceny::Pridej(const pf::StagedScene& scena, const std::string& soub
         }
         for (const PanelManager* pm : objekt.GetComponents<PanelManager>()) {
             const pf::GameObject* prvni = pm->prvniPanel.Get();
-            const auto zaznam = std::find_if(pm->panely.begin(), pm->panely.end(), [&](const PanelManager::Panely& p) {
-                return prvni && p.panel.Get() == prvni;
-            });
+            const auto zaznam =
+                std::find_if(pm->panely.begin(), pm->panely.end(),
+                             [&](const PanelManager::Panely& p) { return prvni && p.panel.Get() == prvni; });
             if (!prvni) {
                 chybyScen.push_back(Text(misto("PanelManager.prvniPanel")) +
                                     "no first panel: the scene would not resume a game paused before it");
             } else if (zaznam == pm->panely.end()) {
-                chybyScen.push_back(Text(misto("PanelManager.prvniPanel")) + "the first panel \"" + prvni->Name() +
-                                    "\" is not in the panel list");
+                chybyScen.push_back(Text(misto("PanelManager.prvniPanel")) + "the first panel \"" +
+                                    prvni->Name() + "\" is not in the panel list");
             } else if (zaznam->pauza != PanelManager::Pauza::Deaktivace) {
                 chybyScen.push_back(Text(misto(Indexovane("PanelManager.panely",
                                                           static_cast<size_t>(zaznam - pm->panely.begin())) +
@@ -231,8 +234,8 @@ void KontrolaSceny::Vyhodnot(const std::vector<std::string>& sestava, std::vecto
             potrebne.emplace_back(mod.name);
         }
         for (const std::string& nazev : potrebne) {
-            const auto k =
-                std::find_if(kolekce.begin(), kolekce.end(), [&](const Kolekce& x) { return x.nazev == nazev; });
+            const auto k = std::find_if(kolekce.begin(), kolekce.end(),
+                                        [&](const Kolekce& x) { return x.nazev == nazev; });
             if (k == kolekce.end()) {
                 chyby.push_back(Text(mistoHudby) + "no collection \"" + nazev + "\"");
             } else if (k->skladeb == 0) {
@@ -240,9 +243,10 @@ void KontrolaSceny::Vyhodnot(const std::vector<std::string>& sestava, std::vecto
             }
         }
         for (const Pozadavek& p : pozadavkyHudby) {
-            if (std::none_of(kolekce.begin(), kolekce.end(), [&](const Kolekce& x) { return x.nazev == p.kolekce; })) {
-                chyby.push_back(Text(p.misto) + "no music collection \"" + p.kolekce + "\" (" + mistoHudby.soubor +
-                                ")");
+            if (std::none_of(kolekce.begin(), kolekce.end(),
+                             [&](const Kolekce& x) { return x.nazev == p.kolekce; })) {
+                chyby.push_back(Text(p.misto) + "no music collection \"" + p.kolekce + "\" (" +
+                                mistoHudby.soubor + ")");
             }
         }
     }

@@ -39,7 +39,7 @@ public:
 private:
     void Apply(const SDL_Event& e, RawInput& raw);
     void ApplyHeadsetKey(int scancode, bool down, RawInput& raw);
-    Vector2 ScreenScale() const;  // screen pixels per view pixel, each way
+    Vector2 ScreenScale() const;           // screen pixels per view pixel, each way
     int SlotOf(int32_t instanceId) const;  // -1 when unknown
 
     bool emulateHeadset;

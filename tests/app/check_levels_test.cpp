@@ -19,7 +19,8 @@ namespace {
 struct Projekt {
     std::vector<std::string> sestava = {"Init", "Menu", "A", "B"};
     std::string zaznamy = R"({"jmeno": "A", "EPP": "a"}, {"jmeno": "B", "EPP": "b"})";
-    std::string spoustece = R"({"levelSpousteni": "@t1#LevelSpousteni"}, {"levelSpousteni": "@t2#LevelSpousteni"})";
+    std::string spoustece =
+        R"({"levelSpousteni": "@t1#LevelSpousteni"}, {"levelSpousteni": "@t2#LevelSpousteni"})";
     std::vector<std::string> kolekce = {"Menu", "Story", "Platform", "Auticko", "Bludiste", "Run", "Vor"};
     std::string prazdnaKolekce;  // a collection written without tracks
     std::string spoustecHudby = "Menu";
@@ -40,10 +41,12 @@ struct Projekt {
         if (!prazdnaKolekce.empty()) {
             seznam += R"(, {"nazev": ")" + prazdnaKolekce + R"(", "seznamSkladeb": []})";
         }
-        c.WriteScene("Init", R"([{"name": "LevelSystem", "components": [{"type": "LevelSystem", "settings": {"level": [)" +
-                                 zaznamy + R"(]}}]},
+        c.WriteScene(
+            "Init",
+            R"([{"name": "LevelSystem", "components": [{"type": "LevelSystem", "settings": {"level": [)" +
+                zaznamy + R"(]}}]},
             {"name": "Hudba", "components": [{"type": "HudbaManager", "settings": {"kolekceSkladeb": [)" +
-                                 seznam + "]}}]}" + objektyInit + "]");
+                seznam + "]}}]}" + objektyInit + "]");
         c.WriteScene("Menu", R"([{"id": "t1", "name": "T1", "components": [{"type": "LevelSpousteni"}]},
             {"id": "t2", "name": "T2", "components": [{"type": "LevelSpousteni"}]},
             {"name": "LM", "components": [{"type": "LevelManager", "settings": {"level": [)" +
@@ -92,25 +95,31 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Pripad{"a valid project", [](Projekt&) {}, "", 0},
         Pripad{"a record without its scene",
-               [](Projekt& p) { p.sestava = {"Init", "Menu", "A"}; },
-               "scene error: scenes/Init.json: object \"LevelSystem\": LevelSystem.level[1].jmeno: the level scene "
+               [](Projekt& p) {
+                   p.sestava = {"Init", "Menu", "A"};
+               },
+               "scene error: scenes/Init.json: object \"LevelSystem\": LevelSystem.level[1].jmeno: the level "
+               "scene "
                "\"B\" is not in the build list",
                1},
         Pripad{"records out of build order",
-               [](Projekt& p) { p.sestava = {"Init", "Menu", "B", "A"}; },
+               [](Projekt& p) {
+                   p.sestava = {"Init", "Menu", "B", "A"};
+               },
                "LevelSystem.level[1].jmeno: \"B\" comes before \"A\" in the build list", 1},
         Pripad{"fewer launchers than records",
                [](Projekt& p) { p.spoustece = R"({"levelSpousteni": "@t1#LevelSpousteni"})"; },
                "scene error: scenes/Menu.json: object \"LM\": LevelManager.level: 1 launcher(s) for 2 level "
                "record(s) (scenes/Init.json)",
                1},
-        Pripad{"a launcher listed twice",
-               [](Projekt& p) {
-                   p.spoustece = R"({"levelSpousteni": "@t1#LevelSpousteni"}, {"levelSpousteni": "@t1#LevelSpousteni"})";
-               },
-               "LevelManager.level[1].levelSpousteni: launcher \"T1\" is listed twice (entries 0 and 1)", 1},
-        Pripad{"a game mode without music",
-               [](Projekt& p) { p.kolekce.pop_back(); },
+        Pripad{
+            "a launcher listed twice",
+            [](Projekt& p) {
+                p.spoustece =
+                    R"({"levelSpousteni": "@t1#LevelSpousteni"}, {"levelSpousteni": "@t1#LevelSpousteni"})";
+            },
+            "LevelManager.level[1].levelSpousteni: launcher \"T1\" is listed twice (entries 0 and 1)", 1},
+        Pripad{"a game mode without music", [](Projekt& p) { p.kolekce.pop_back(); },
                "object \"Hudba\": HudbaManager.kolekceSkladeb: no collection \"Vor\"", 1},
         Pripad{"a collection without a track",
                [](Projekt& p) {
@@ -118,14 +127,13 @@ INSTANTIATE_TEST_SUITE_P(
                    p.prazdnaKolekce = "Story";
                },
                "HudbaManager.kolekceSkladeb: the collection \"Story\" has no track", 1},
-        Pripad{"a scene asking for unknown music",
-               [](Projekt& p) { p.spoustecHudby = "Jazz"; },
+        Pripad{"a scene asking for unknown music", [](Projekt& p) { p.spoustecHudby = "Jazz"; },
                "scenes/Menu.json: object \"Hudba\": HudbaSpoustec.kolekce: no music collection \"Jazz\"", 1},
-        Pripad{"a first panel that keeps a pause",
-               [](Projekt& p) { p.pauzaPrvnihoPanelu = "Vypnuto"; },
-               "object \"PM\": PanelManager.panely[0].pauza: the first panel \"Hlavni Panel\" must resume time", 1},
-        Pripad{"a panel manager without a first panel",
-               [](Projekt& p) { p.prvniPanel = false; },
+        Pripad{
+            "a first panel that keeps a pause", [](Projekt& p) { p.pauzaPrvnihoPanelu = "Vypnuto"; },
+            "object \"PM\": PanelManager.panely[0].pauza: the first panel \"Hlavni Panel\" must resume time",
+            1},
+        Pripad{"a panel manager without a first panel", [](Projekt& p) { p.prvniPanel = false; },
                "object \"PM\": PanelManager.prvniPanel: no first panel", 1},
         Pripad{"the death panel missing from a level",
                [](Projekt& p) {
@@ -134,20 +142,24 @@ INSTANTIATE_TEST_SUITE_P(
                          "panely": [{"panel": "@u", "pauza": "Deaktivace"}]}}]},
                        {"name": "Platform Manager", "components": [{"type": "PlatformManager"}]})";
                },
-               "scene error: scenes/A.json: object \"Platform Manager\": PlatformManager.smrt.panel.panel: shows "
+               "scene error: scenes/A.json: object \"Platform Manager\": PlatformManager.smrt.panel.panel: "
+               "shows "
                "the panel \"Umrel Panel\" by name, but no panel manager of the scene lists it",
                1},
-        Pripad{"a loader aiming at a missing scene",
-               [](Projekt& p) { p.nacitanaScena = "Nikde"; },
-               "object \"Do Levelu\": NactiScenu.scenaNactena[0]: loads the scene \"Nikde\", which is not in the "
+        Pripad{"a loader aiming at a missing scene", [](Projekt& p) { p.nacitanaScena = "Nikde"; },
+               "object \"Do Levelu\": NactiScenu.scenaNactena[0]: loads the scene \"Nikde\", which is not in "
+               "the "
                "build list",
                1},
         Pripad{"a loader placeholder", [](Projekt& p) { p.nacitanaScena = "<current>"; }, "", 0},
-        Pripad{"the VR introduction missing: it falls back",
-               [](Projekt& p) { p.objektyInit = R"(, {"name": "SYSTEM", "components": [{"type": "VR_System"}]})"; },
-               "scene warning: scenes/Init.json: object \"SYSTEM\": VR_System.nastaveni.scena: loads the scene "
-               "\"InitVR\", which is not in the build list (it falls back to the first scene)",
-               0}),
+        Pripad{
+            "the VR introduction missing: it falls back",
+            [](Projekt& p) {
+                p.objektyInit = R"(, {"name": "SYSTEM", "components": [{"type": "VR_System"}]})";
+            },
+            "scene warning: scenes/Init.json: object \"SYSTEM\": VR_System.nastaveni.scena: loads the scene "
+            "\"InitVR\", which is not in the build list (it falls back to the first scene)",
+            0}),
     [](const ::testing::TestParamInfo<Pripad>& info) { return "case" + std::to_string(info.index); });
 
 }  // namespace

@@ -95,8 +95,9 @@ protected:
         long long last = 0;
         nlohmann::json events = nlohmann::json::array();
         for (const auto& e : demo.value("events", nlohmann::json::array())) {
-            last = std::max(last, e.contains("frame") ? e["frame"].get<long long>()
-                                                      : static_cast<long long>(e["time"].get<double>() * kFps));
+            last =
+                std::max(last, e.contains("frame") ? e["frame"].get<long long>()
+                                                   : static_cast<long long>(e["time"].get<double>() * kFps));
             events.push_back(e);
         }
         seconds = solution + 3;
@@ -120,7 +121,8 @@ TEST_F(FullFlow, FromAFreshInstallThroughEveryLevelToTheAllCompletedSceneOnce) {
     data.Write("launch.json", R"({"format": "pondhop-input/1", "events": [
         {"frame": 10, "click": "/Canvas/Hlavni menu Panel/Hrat"},
         {"frame": 20, "click": "/Canvas/Levely Panel/Level 1"}]})");
-    const RunResult launch = RunPondhop("--headless --seconds 15 --input " + data.Dir() + "/launch.json" + Data());
+    const RunResult launch =
+        RunPondhop("--headless --seconds 15 --input " + data.Dir() + "/launch.json" + Data());
     ASSERT_EQ(launch.exitCode, 0) << launch.output;
     const size_t menu = launch.output.find("LM: Vsechny levely nejsou dohrany");
     const size_t story = launch.output.find("LS: Nacitam scenu Story");
@@ -141,8 +143,8 @@ TEST_F(FullFlow, FromAFreshInstallThroughEveryLevelToTheAllCompletedSceneOnce) {
         const bool last = i + 1 == levels.size();
         // After the last level the outro plays and returns to the menu.
         const RunResult r = RunPondhop("--headless --scene " + level + " --seconds " +
-                                       std::to_string(static_cast<int>(seconds) + (last ? 16 : 0)) + " --input " +
-                                       script + Data());
+                                       std::to_string(static_cast<int>(seconds) + (last ? 16 : 0)) +
+                                       " --input " + script + Data());
         ASSERT_EQ(r.exitCode, 0) << r.output;
         EXPECT_NE(r.output.find("LevelIngame: Level splnen (" + level + ")"), std::string::npos) << r.output;
         EXPECT_EQ(State(levels[i].EPP), "1") << "the level is stored as completed\n" << r.output;

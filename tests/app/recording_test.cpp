@@ -56,9 +56,9 @@ TEST_P(RecordingRoundTrip, TheRecordedInputReplaysToTheSameLog) {
     const std::string recording = played.Dir() + "/recorded.json";
     const std::string common = std::string("--headless --scene ") + c.scene + " --device " + c.device +
                                " --seconds " + std::to_string(c.seconds);
-    const RunResult first = RunPondhop(common + " --input " + kContent + "/demo/" + c.scene + ".json --record " +
-                                       recording + " --data-dir " + played.Dir() + " --log " + played.Dir() +
-                                       "/play.log");
+    const RunResult first =
+        RunPondhop(common + " --input " + kContent + "/demo/" + c.scene + ".json --record " + recording +
+                   " --data-dir " + played.Dir() + " --log " + played.Dir() + "/play.log");
     ASSERT_EQ(first.exitCode, 0) << first.output;
     const std::string playedLog = ReadFile(played.Dir() + "/play.log");
     EXPECT_NE(playedLog.find("record: "), std::string::npos) << playedLog;
@@ -71,23 +71,27 @@ TEST_P(RecordingRoundTrip, TheRecordedInputReplaysToTheSameLog) {
     ASSERT_EQ(second.exitCode, 0) << second.output;
     EXPECT_EQ(Comparable(ReadFile(replayed.Dir() + "/replay.log")), Comparable(playedLog));
     const std::string timeline = ReadFile(recording);
-    EXPECT_NE(timeline.find("\"_recorded\": \"replay from the data directory as it was: pondhop --headless --scene " +
-                            std::string(c.scene)),
+    EXPECT_NE(timeline.find(
+                  "\"_recorded\": \"replay from the data directory as it was: pondhop --headless --scene " +
+                  std::string(c.scene)),
               std::string::npos)
         << timeline;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, RecordingRoundTrip,
-                         ::testing::Values(Beh{"Platform_01", 14, "headset"}, Beh{"Auticko_01", 25, "headset"}));
+                         ::testing::Values(Beh{"Platform_01", 14, "headset"},
+                                           Beh{"Auticko_01", 25, "headset"}));
 
 TEST(Recording, BadRecordingOptionsAreRefusedBeforeTheRunStarts) {
     pondhop::test::TempContent data;
     const RunResult unwritable =
         RunPondhop("--headless --frames 5 --record /nonexistent-folder/r.json --data-dir " + data.Dir());
     EXPECT_EQ(unwritable.exitCode, 2) << unwritable.output;
-    EXPECT_NE(unwritable.output.find("cannot write the recording \"/nonexistent-folder/r.json\""), std::string::npos)
+    EXPECT_NE(unwritable.output.find("cannot write the recording \"/nonexistent-folder/r.json\""),
+              std::string::npos)
         << unwritable.output;
-    EXPECT_EQ(unwritable.output.find("headless: "), std::string::npos) << "nothing ran\n" << unwritable.output;
+    EXPECT_EQ(unwritable.output.find("headless: "), std::string::npos) << "nothing ran\n"
+                                                                       << unwritable.output;
 
     const std::string same = data.Dir() + "/same.json";
     const RunResult overwrite = RunPondhop("--headless --input " + same + " --record " + same);

@@ -41,7 +41,8 @@ TEST(Tutorial, EveryLessonIsShownAndLeftAndTheEndLeadsToTheMenu) {
         {"frame": 230, "click": "/Canvas/Ingame Panel/Vpravo"})";
     for (int f = 260; f < 1800; f += 40) {
         udalosti += ", {\"frame\": " + std::to_string(f) + ", \"controller\": \"Trigger\", \"press\": true}";
-        udalosti += ", {\"frame\": " + std::to_string(f + 5) + ", \"click\": \"/Canvas/Ingame Panel/Vpravo\"}";
+        udalosti +=
+            ", {\"frame\": " + std::to_string(f + 5) + ", \"click\": \"/Canvas/Ingame Panel/Vpravo\"}";
         udalosti += ", {\"frame\": " + std::to_string(f + 10) + ", \"click\": \"/Canvas/Ingame Panel/Skok\"}";
     }
     for (int f = 1200; f < 2100; f += 60) {

@@ -63,17 +63,19 @@ std::string Snapshot(const InputSystem& system) {
     }
     const Quaternion g = r.gyroAttitude;
     s += " gyro " + std::to_string(g.x) + std::to_string(g.y) + std::to_string(g.z) + std::to_string(g.w);
-    s += " held " + std::string(DeviceOrientationName(r.deviceOrientation)) + " ar " + std::to_string(r.arTracking) +
-         std::to_string(r.arPlaneHeight) + " acc " + std::to_string(r.acceleration.x) +
-         std::to_string(r.acceleration.y) + std::to_string(r.acceleration.z);
+    s += " held " + std::string(DeviceOrientationName(r.deviceOrientation)) + " ar " +
+         std::to_string(r.arTracking) + std::to_string(r.arPlaneHeight) + " acc " +
+         std::to_string(r.acceleration.x) + std::to_string(r.acceleration.y) +
+         std::to_string(r.acceleration.z);
     const RawController& c = r.controller;
     s += " controller " + std::to_string(c.connected);
     for (const std::string& b : c.buttons) {
         s += " +" + b;
     }
     s += " pad " + std::to_string(c.touchpadTouched) + " " + std::to_string(c.touchpad.x) +
-         std::to_string(c.touchpad.y) + " rot " + std::to_string(c.rotation.x) + std::to_string(c.rotation.y) +
-         std::to_string(c.rotation.z) + std::to_string(c.rotation.w) + " at [" + c.pointerTarget + "]";
+         std::to_string(c.touchpad.y) + " rot " + std::to_string(c.rotation.x) +
+         std::to_string(c.rotation.y) + std::to_string(c.rotation.z) + std::to_string(c.rotation.w) +
+         " at [" + c.pointerTarget + "]";
     if (c.pointerRay) {
         s += " ray " + std::to_string(c.pointerRay->direction.z);
     }
@@ -83,8 +85,9 @@ std::string Snapshot(const InputSystem& system) {
     for (const std::string& click : r.uiClicks) {
         s += " click " + click;
     }
-    s += " jump " + std::to_string(Input::GetButtonDown("Jump")) + " h " + std::to_string(Input::GetAxis("Horizontal")) +
-         " trigger " + std::to_string(Input::ControllerButtonDown("Trigger"));
+    s += " jump " + std::to_string(Input::GetButtonDown("Jump")) + " h " +
+         std::to_string(Input::GetAxis("Horizontal")) + " trigger " +
+         std::to_string(Input::ControllerButtonDown("Trigger"));
     return s;
 }
 
@@ -132,7 +135,8 @@ TEST_P(RecordAndReplay, TheRecordedTimelineGivesEveryFrameTheSameInput) {
     InputSystem replayed(DefaultInputMap(), profile);
     const std::vector<std::string> got = Play(replayed, *load.timeline, frames, nullptr);
     for (int f = 0; f < frames; ++f) {
-        EXPECT_EQ(got[static_cast<size_t>(f)], expected[static_cast<size_t>(f)]) << d.name << ", frame " << f + 1;
+        EXPECT_EQ(got[static_cast<size_t>(f)], expected[static_cast<size_t>(f)])
+            << d.name << ", frame " << f + 1;
     }
 }
 
@@ -162,8 +166,14 @@ INSTANTIATE_TEST_SUITE_P(
                 {30, [](RawInput& r) { r.joystickNames = {""}; }}}},
         Device{"touch screen and sensors",
                "phone",
-               {{2, [](RawInput& r) { r.touches.push_back({0, {100, 200}, RawTouch::State::Down}); }},
-                {3, [](RawInput& r) { r.touches[0].position = {120, 210}; }},
+               {{2,
+                 [](RawInput& r) {
+                     r.touches.push_back({0, {100, 200}, RawTouch::State::Down});
+                 }},
+                {3,
+                 [](RawInput& r) {
+                     r.touches[0].position = {120, 210};
+                 }},
                 {4,
                  [](RawInput& r) {
                      r.touches.push_back({1, {900, 300}, RawTouch::State::Down});
@@ -172,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {6, [](RawInput& r) { r.touches[0].state = RawTouch::State::Lifted; }},
                 {7,
                  [](RawInput& r) {
-                     r.touches[0].state = RawTouch::State::Canceled;  // finger 1, now first
+                     r.touches[0].state = RawTouch::State::Canceled;             // finger 1, now first
                      r.touches.push_back({2, {5, 5}, RawTouch::State::Lifted});  // a tap within one frame
                      r.deviceOrientation = DeviceOrientation::Portrait;
                      r.acceleration = {0.f, -1.f, 0.25f};
@@ -194,7 +204,10 @@ INSTANTIATE_TEST_SUITE_P(
                      r.controller.touchpadTouched = true;
                      r.controller.touchpad = {-1.f, 0.f};
                  }},
-                {8, [](RawInput& r) { r.controller.touchpad = {0.f, 1.f}; }},
+                {8,
+                 [](RawInput& r) {
+                     r.controller.touchpad = {0.f, 1.f};
+                 }},
                 {9,
                  [](RawInput& r) {
                      r.controller.touchpadTouched = false;  // lifted as the window lifts it
@@ -212,8 +225,9 @@ INSTANTIATE_TEST_SUITE_P(
                 {15, [](RawInput& r) { r.controller.connected = false; }}}}),
     [](const ::testing::TestParamInfo<Device>& info) {
         std::string name = info.param.name;
-        std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
-                        '_');
+        std::replace_if(
+            name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
+            '_');
         return name;
     });
 
@@ -225,13 +239,15 @@ TEST(InputRecorderFile, TheSavedFileLoadsAsATimelineAndAnUnwritablePathIsRefused
     Play(system, live, 5, &recorder);
 
     const std::string path =
-        (std::filesystem::temp_directory_path() / ("recorded-" + std::to_string(::getpid()) + ".json")).string();
+        (std::filesystem::temp_directory_path() / ("recorded-" + std::to_string(::getpid()) + ".json"))
+            .string();
     ASSERT_TRUE(recorder.Save(path, "replay: pondhop --headless --frames 5"));
     InputTimelineLoad load = InputTimeline::Load(path);
     EXPECT_TRUE(load.timeline.has_value());
     std::ifstream in(path);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("\"_recorded\": \"replay: pondhop --headless --frames 5\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"_recorded\": \"replay: pondhop --headless --frames 5\""), std::string::npos)
+        << text;
     EXPECT_NE(text.find("{\"frame\":3,\"key\":\"a\",\"down\":true}"), std::string::npos) << text;
     std::filesystem::remove(path);
 

@@ -46,7 +46,8 @@ void DiffHeld(const Set& before, const Set& now, F emit) {
 }
 
 const RawTouch* FindFinger(const std::vector<RawTouch>& touches, int id) {
-    auto it = std::find_if(touches.begin(), touches.end(), [&](const RawTouch& t) { return t.fingerId == id; });
+    auto it =
+        std::find_if(touches.begin(), touches.end(), [&](const RawTouch& t) { return t.fingerId == id; });
     return it == touches.end() ? nullptr : &*it;
 }
 
@@ -91,7 +92,8 @@ void InputRecorder::Poll(RawInput& raw, int frame, double) {
     const RawInput& now = raw;
     for (int k = 0; k < kKeyCodeCount; ++k) {
         if (now.keys[static_cast<size_t>(k)] != last.keys[static_cast<size_t>(k)]) {
-            Add(frame, {{"key", std::string(KeyCodeName(static_cast<KeyCode>(k)))}, {"down", now.keys[static_cast<size_t>(k)]}});
+            Add(frame, {{"key", std::string(KeyCodeName(static_cast<KeyCode>(k)))},
+                        {"down", now.keys[static_cast<size_t>(k)]}});
         }
     }
     for (int a = 0; a < kGamepadAxisCount; ++a) {
@@ -111,8 +113,9 @@ void InputRecorder::Poll(RawInput& raw, int frame, double) {
             Add(frame, {{"axis", name}, {"value", 0.0f}});
         }
     }
-    DiffHeld(last.scriptedButtons, now.scriptedButtons,
-             [&](const std::string& name, bool down) { Add(frame, {{"button", name}, {"down", down}}); });
+    DiffHeld(last.scriptedButtons, now.scriptedButtons, [&](const std::string& name, bool down) {
+        Add(frame, {{"button", name}, {"down", down}});
+    });
     if (now.mousePresent != last.mousePresent) {
         Add(frame, {{"mousePresent", now.mousePresent}});
     }
@@ -151,8 +154,9 @@ void InputRecorder::Poll(RawInput& raw, int frame, double) {
     if (c.connected != was.connected) {
         Add(frame, {{"controllerConnected", c.connected}});
     }
-    DiffHeld(was.buttons, c.buttons,
-             [&](const std::string& name, bool down) { Add(frame, {{"controller", name}, {"down", down}}); });
+    DiffHeld(was.buttons, c.buttons, [&](const std::string& name, bool down) {
+        Add(frame, {{"controller", name}, {"down", down}});
+    });
     if (c.touchpadTouched != was.touchpadTouched || (c.touchpadTouched && c.touchpad != was.touchpad)) {
         Add(frame, {{"controllerTouch", c.touchpadTouched ? Pair(c.touchpad) : json(nullptr)}});
     }
@@ -169,8 +173,9 @@ void InputRecorder::Poll(RawInput& raw, int frame, double) {
         }
         Add(frame, {{"pointerRay", ray}});
     }
-    DiffHeld(last.headsetButtons, now.headsetButtons,
-             [&](const std::string& name, bool down) { Add(frame, {{"headset", name}, {"down", down}}); });
+    DiffHeld(last.headsetButtons, now.headsetButtons, [&](const std::string& name, bool down) {
+        Add(frame, {{"headset", name}, {"down", down}});
+    });
     for (const std::string& path : now.uiClicks) {
         Add(frame, {{"click", path}});
     }

@@ -43,7 +43,8 @@ private:
     void RecordTouches(const RawInput& now, int frame);
 
     RawInput last;
-    nlohmann::ordered_json events = nlohmann::ordered_json::array();  // fields in writing order, "frame" first
+    nlohmann::ordered_json events =
+        nlohmann::ordered_json::array();  // fields in writing order, "frame" first
     int lastFrame = 0;
 };
 
