@@ -1,26 +1,27 @@
 #pragma once
-// Per-frame wall times taken inside a benchmark loop, reported as the
-// benchmark's counters: mean_us and p99_us (the 99th percentile), and, given
-// a count, ns_per_object (the mean frame divided by that count).
+// Per-frame times taken inside a benchmark loop, reported as the benchmark's
+// counters: mean_us and p99_us (the 99th percentile), and, given a count,
+// ns_per_object (the mean frame divided by that count). The times are the
+// benchmark thread's CPU time, so that other work on a shared machine does
+// not show up as frame time.
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 namespace bench {
 
 class FrameTimes {
 public:
-    using Clock = std::chrono::steady_clock;
-
     // Times one call of `frame`.
     template <class F>
     void Time(F&& frame) {
-        const auto start = Clock::now();
+        const double start = ThreadMicros();
         frame();
-        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        micros.push_back(ThreadMicros() - start);
     }
 
     void Report(benchmark::State& state, double objects = 0) {
@@ -41,6 +42,12 @@ public:
     }
 
 private:
+    static double ThreadMicros() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+    }
+
     std::vector<double> micros;
 };
 

@@ -88,7 +88,7 @@ public:
         dir = mkdtemp(pattern.data());
         fs::create_directories(dir + "/scenes");
         std::ofstream(dir + "/project.json")
-            << R"({"format": "pondhop-project/1", "scenes": [{"name": "Init", "file": "scenes/Init.json"}]})";
+            << R"({"format": "pondhop-project/1", "application": {"name": "pondhop"}, "scenes": [{"name": "Init", "file": "scenes/Init.json"}]})";
         std::ofstream(dir + "/scenes/Init.json")
             << R"({"format": "pondhop-scene/1", "scene": "Init", "objects": []})";
         std::vector<std::string> errors;
@@ -123,20 +123,22 @@ struct Mover : pf::Component {
     float phase = 0;
     void OnUpdate() override {
         phase += kDt;
-        GetTransform().SetLocalPosition(origin + pf::Vector3{0.2f * std::cos(phase), 0, 0.2f * std::sin(phase)});
+        GetTransform().SetLocalPosition(origin +
+                                        pf::Vector3{0.2f * std::cos(phase), 0, 0.2f * std::sin(phase)});
     }
     pf::Vector3 origin;
 };
 
 struct World {
-    int statics = 0;    // boxes lying still on a grid
-    int movers = 0;     // boxes moved by their transforms every frame
-    int bodies = 0;     // loose dynamic crates
-    int triggers = 0;   // still sphere triggers the walker passes
+    int statics = 0;   // boxes lying still on a grid
+    int movers = 0;    // boxes moved by their transforms every frame
+    int bodies = 0;    // loose dynamic crates
+    int triggers = 0;  // still sphere triggers the walker passes
 };
 
 pf::Vector3 GridPoint(int i, float spacing) {
-    return {spacing * static_cast<float>(i % 100) - 50.f * spacing, 0.5f, spacing * static_cast<float>(i / 100) + 3.f};
+    return {spacing * static_cast<float>(i % 100) - 50.f * spacing, 0.5f,
+            spacing * static_cast<float>(i / 100) + 3.f};
 }
 
 void Build(const World& w) {
@@ -163,7 +165,8 @@ void Build(const World& w) {
     }
     for (int i = 0; i < w.triggers; ++i) {
         pf::GameObject& o = pf::GameObject::Create("Fly");
-        o.GetTransform().SetPosition({-2.f + 4.f * static_cast<float>(i) / std::max(w.triggers, 1), 0.5f, -1.f});
+        o.GetTransform().SetPosition(
+            {-2.f + 4.f * static_cast<float>(i) / std::max(w.triggers, 1), 0.5f, -1.f});
         auto& sphere = o.AddComponent<pf::SphereCollider>();
         sphere.isTrigger = true;
         sphere.radius = 0.3f;
@@ -196,19 +199,36 @@ void BM_ScalingObjects(benchmark::State& state) {
     Scaling(state, World{n - n / 10, n / 10, 0, 0}, n);
 }
 BENCHMARK(BM_ScalingObjects)
-    ->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Arg(10000)
-    ->Iterations(600)->Unit(benchmark::kMicrosecond);
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_ScalingBodies(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Scaling(state, World{0, 0, n, 0}, n);
 }
-BENCHMARK(BM_ScalingBodies)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScalingBodies)
+    ->Arg(10)
+    ->Arg(30)
+    ->Arg(100)
+    ->Arg(300)
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_ScalingTriggers(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Scaling(state, World{0, 0, 0, n}, n);
 }
-BENCHMARK(BM_ScalingTriggers)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScalingTriggers)
+    ->Arg(10)
+    ->Arg(30)
+    ->Arg(100)
+    ->Arg(300)
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -9,9 +9,9 @@
 
 #include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourNavMesh.h>
-#include <recastnavigation/DetourObstacleAvoidance.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
+#include <recastnavigation/DetourObstacleAvoidance.h>
 #include <recastnavigation/Recast.h>
 
 #include <algorithm>

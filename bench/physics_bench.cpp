@@ -30,7 +30,7 @@ public:
         dir = mkdtemp(pattern.data());
         fs::create_directories(dir + "/scenes");
         std::ofstream(dir + "/project.json")
-            << R"({"format": "pondhop-project/1", "scenes": [{"name": "Init", "file": "scenes/Init.json"}]})";
+            << R"({"format": "pondhop-project/1", "application": {"name": "pondhop"}, "scenes": [{"name": "Init", "file": "scenes/Init.json"}]})";
         std::ofstream(dir + "/scenes/Init.json")
             << R"({"format": "pondhop-scene/1", "scene": "Init", "objects": []})";
         std::vector<std::string> errors;

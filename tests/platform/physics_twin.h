@@ -41,8 +41,8 @@ struct Description {
     float rearTorque = 0;  // N·m on the two rear wheels
 
     pf::Vector3 CratePosition(int i) const {
-        return {-10.f + 1.5f * static_cast<float>(i % 10), crateSize * 0.5f + 0.6f * static_cast<float>(i / 10),
-                5.f};
+        return {-10.f + 1.5f * static_cast<float>(i % 10),
+                crateSize * 0.5f + 0.6f * static_cast<float>(i / 10), 5.f};
     }
     static constexpr pf::Vector3 kWheelAt[4] = {
         {-0.35f, 0, 0.4f}, {0.35f, 0, 0.4f}, {-0.35f, 0, -0.4f}, {0.35f, 0, -0.4f}};
@@ -127,7 +127,8 @@ public:
         capsule.setCollisionShape(&capsuleShape);
         capsule.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
         capsule.setActivationState(DISABLE_DEACTIVATION);
-        capsule.setWorldTransform(btTransform(btQuaternion::getIdentity(), pf::ToBt(d.capsuleFeet + pf::Vector3::Up)));
+        capsule.setWorldTransform(
+            btTransform(btQuaternion::getIdentity(), pf::ToBt(d.capsuleFeet + pf::Vector3::Up)));
         // Like the layer's pair filter: no pairs between static and kinematic objects.
         world.addCollisionObject(&capsule, btBroadphaseProxy::KinematicFilter,
                                  btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::KinematicFilter ^
@@ -209,7 +210,8 @@ private:
         bodies.push_back(std::make_unique<btRigidBody>(info));
         btRigidBody* body = bodies.back().get();
         body->setSleepingThresholds(0.05f, 0.05f);
-        const double perStep = 1.0 / (1.0 + 0.05 * step);
+        constexpr float kAngularDrag = 0.05f;  // Rigidbody's default, as a float like the layer reads it
+        const double perStep = 1.0 / (1.0 + static_cast<double>(kAngularDrag) * step);
         body->setDamping(0.f, static_cast<float>(1.0 - std::pow(perStep, 1.0 / step)));
         world.addRigidBody(body);
         return body;

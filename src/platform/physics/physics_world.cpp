@@ -20,7 +20,8 @@ constexpr float kSleepLinear = 0.05f;
 constexpr float kSleepAngular = 0.05f;
 
 bool IsTrigger(const btCollisionObject* o) {
-    return o->getUserIndex() == kUserCollider && static_cast<const ColliderRecord*>(o->getUserPointer())->trigger;
+    return o->getUserIndex() == kUserCollider &&
+           static_cast<const ColliderRecord*>(o->getUserPointer())->trigger;
 }
 bool IsOurs(const btCollisionObject* o) {
     return o->getUserIndex() == kUserCollider || o->getUserIndex() == kUserBody;
@@ -107,7 +108,7 @@ ColliderInputs ReadInputs(const ColliderRecord& r) {
             in.convex = static_cast<const MeshCollider&>(c).convex;
             if (const auto* renderer = c.GetComponent<MeshRenderer>()) {
                 in.renderer = renderer;
-                in.direction = static_cast<int>(renderer->shape.primitive);
+                in.primitive = static_cast<int>(renderer->shape.primitive);
                 in.size = renderer->shape.size;
                 in.radius = renderer->shape.radius;
                 in.height = renderer->shape.height;

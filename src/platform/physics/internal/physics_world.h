@@ -80,11 +80,12 @@ struct ColliderInputs {
     Vector3 size;          // box size; mesh primitive size
     float radius = 0;      // sphere, capsule, controller; mesh primitive
     float height = 0;      // capsule, controller; mesh primitive
-    int direction = 0;     // capsule axis; mesh: primitive kind
+    int direction = 0;     // capsule axis
+    int primitive = 0;     // mesh
     int subdivisions = 0;  // mesh grid
     bool convex = false;
-    const void* renderer = nullptr;   // the mesh collider's MeshRenderer
-    float skinWidth = 0;              // controller settings
+    const void* renderer = nullptr;  // the mesh collider's MeshRenderer
+    float skinWidth = 0;             // controller settings
     float stepOffset = 0;
     float slopeLimit = 0;
     float minMoveDistance = 0;
@@ -99,7 +100,7 @@ struct ShapeBuild {
 struct ColliderRecord {
     uint64_t id = 0;
     Ref<Collider> ref;
-    Collider* collider = nullptr;  // valid while `ref` reads non-empty
+    Collider* collider = nullptr;          // valid while `ref` reads non-empty
     const Transform* transform = nullptr;  // the collider's
     bool dirty = true;                     // to be synced whatever the stamps say
     uint64_t syncedAt = 0;                 // Transform::LatestChangeStamp() at the last sync
