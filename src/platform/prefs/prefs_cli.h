@@ -11,6 +11,8 @@
 //                                   a decimal literal (1.5, -2e3) a float, any
 //                                   other text a string
 //   delete KEY [--secure]
+// With --secure, a secret that cannot be read (or made) fails every command
+// with a message that says so.
 // Options, allowed anywhere: --data-dir DIR (default DefaultDataDir()),
 // --secret-file PATH (default DIR/secret.key); "--" ends the options.
 // Floats print in their shortest round-trip form. In `list`, control
