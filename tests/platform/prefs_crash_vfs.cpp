@@ -75,8 +75,8 @@ int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset
         write.sizeBefore = size;
         if (offset < size) {
             write.before.resize(static_cast<size_t>(std::min<int64_t>(amount, size - offset)));
-            self->real->pMethods->xRead(self->real, write.before.data(), static_cast<int>(write.before.size()),
-                                        offset);
+            self->real->pMethods->xRead(self->real, write.before.data(),
+                                        static_cast<int>(write.before.size()), offset);
         }
         model.pending[self->name].push_back(std::move(write));
     }
@@ -140,9 +140,25 @@ int Unfetch(sqlite3_file*, sqlite3_int64, void*) {
 }
 
 const sqlite3_io_methods kMethods = {
-    3,        Close,     Read,    Write,   Truncate,          Sync,       FileSize, Lock,
-    Unlock,   CheckReservedLock,  FileControl,      SectorSize, DeviceCharacteristics,
-    ShmMap,   ShmLock,   ShmBarrier,       ShmUnmap, Fetch,      Unfetch,
+    3,
+    Close,
+    Read,
+    Write,
+    Truncate,
+    Sync,
+    FileSize,
+    Lock,
+    Unlock,
+    CheckReservedLock,
+    FileControl,
+    SectorSize,
+    DeviceCharacteristics,
+    ShmMap,
+    ShmLock,
+    ShmBarrier,
+    ShmUnmap,
+    Fetch,
+    Unfetch,
 };
 
 int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {

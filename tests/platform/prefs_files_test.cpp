@@ -52,8 +52,8 @@ TEST(PrefsFiles, DataDirectoryAndEveryFileAreOwnerOnly) {
         ASSERT_TRUE(db->Secure().SetInt("best", 60));
         EXPECT_EQ(FileMode(dir), 0700);
         EXPECT_EQ(FileMode(root.path / "share"), 0700);
-        for (const char* name : {"prefs.sqlite", "prefs.sqlite-wal", "prefs.sqlite-shm", "prefs.sqlite.last-good",
-                                 "secret.key", "secret.key.seen"}) {
+        for (const char* name : {"prefs.sqlite", "prefs.sqlite-wal", "prefs.sqlite-shm",
+                                 "prefs.sqlite.last-good", "secret.key", "secret.key.seen"}) {
             EXPECT_EQ(FileMode(dir / name), 0600) << name;
         }
     }
@@ -90,8 +90,9 @@ TEST(PrefsFiles, DamagedOrMissingDatabaseRestartsFromTheLastGoodCopy) {
         const char* name;
         bool movedAside;  // the damaged file is kept beside as .corrupt-…
     };
-    const Case cases[] = {{"missing", false}, {"empty", false}, {"one byte", true},
-                          {"cut after the header", true}, {"cut in half", true}, {"overwritten", true}};
+    const Case cases[] = {{"missing", false},    {"empty", false},
+                          {"one byte", true},    {"cut after the header", true},
+                          {"cut in half", true}, {"overwritten", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
@@ -140,7 +141,8 @@ TEST(PrefsFiles, EmptyDatabaseWhereAStoreExistedIsReported) {
         const char* name;
         bool validEmptyFile;
     };
-    for (const Case& c : {Case{"file and copy deleted", false}, Case{"replaced by an empty database", true}}) {
+    for (const Case& c :
+         {Case{"file and copy deleted", false}, Case{"replaced by an empty database", true}}) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         const fs::path dbPath = dir.path / "prefs.sqlite";
@@ -156,7 +158,9 @@ TEST(PrefsFiles, EmptyDatabaseWhereAStoreExistedIsReported) {
         LogCapture log;
         auto db = PrefDatabase::Open(dir.path);
         EXPECT_FALSE(db->Secure().HasKey("best"));
-        EXPECT_EQ(log.Count(dbPath.string() + "\" opened empty although this install has kept preferences before"), 1);
+        EXPECT_EQ(
+            log.Count(dbPath.string() + "\" opened empty although this install has kept preferences before"),
+            1);
         EXPECT_TRUE(db->Secure().SetInt("best", 70));
     }
 }

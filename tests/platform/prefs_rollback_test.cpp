@@ -90,18 +90,21 @@ TEST(PrefsRollback, OlderRowCopiedIntoTheCurrentFileReadsAsAbsent) {
         std::string sql;  // run with the older file attached as "old"
         std::vector<std::string> stale;
     };
-    const std::string row = "INSERT OR REPLACE INTO prefs SELECT * FROM old.prefs WHERE ns = 'secure' AND key = ";
+    const std::string row =
+        "INSERT OR REPLACE INTO prefs SELECT * FROM old.prefs WHERE ns = 'secure' AND key = ";
     const std::string counter = "INSERT OR REPLACE INTO counters SELECT * FROM old.counters WHERE key = ";
     const std::vector<Case> cases = {
         {"row", (row + "'best'"), {"best"}},
         {"deleted row brought back", (row + "'gems'"), {"gems"}},
         {"row and its counter", (row + "'best'; " + counter + "'best'"), {"best", "coins"}},
         {"row, counter and the store's record",
-         (row + "'best'; " + counter + "'best'; DELETE FROM state; INSERT INTO state SELECT * FROM old.state"),
+         (row + "'best'; " + counter +
+          "'best'; DELETE FROM state; INSERT INTO state SELECT * FROM old.state"),
          {"best", "coins"}},
         {"every table",
          "DELETE FROM prefs; INSERT INTO prefs SELECT * FROM old.prefs; DELETE FROM counters;"
-         " INSERT INTO counters SELECT * FROM old.counters; DELETE FROM state; INSERT INTO state SELECT * FROM old.state",
+         " INSERT INTO counters SELECT * FROM old.counters; DELETE FROM state; INSERT INTO state SELECT * "
+         "FROM old.state",
          {"best", "coins", "gems"}},
         {"counter removed", "DELETE FROM counters WHERE key = 'coins'", {"best", "coins"}},
         {"record removed", "DELETE FROM state", {"best", "coins"}},
@@ -157,21 +160,22 @@ public:
         WriteFile(dir / "secret.key", std::string(secret.begin(), secret.end()));
         fs::permissions(dir / "secret.key", fs::perms::owner_read | fs::perms::owner_write);
         ExecRaw(dir / "prefs.sqlite",
-                "CREATE TABLE prefs (ns TEXT NOT NULL, key TEXT NOT NULL, type TEXT NOT NULL, value BLOB, tag BLOB,"
+                "CREATE TABLE prefs (ns TEXT NOT NULL, key TEXT NOT NULL, type TEXT NOT NULL, value BLOB, "
+                "tag BLOB,"
                 " PRIMARY KEY (ns, key)) WITHOUT ROWID");
     }
 
     void Plain(const std::string& key, const std::string& type, const std::string& valueSql) {
-        ExecRaw(dir / "prefs.sqlite", "INSERT INTO prefs VALUES ('plain', '" + key + "', '" + type + "', " +
-                                          valueSql + ", NULL)");
+        ExecRaw(dir / "prefs.sqlite",
+                "INSERT INTO prefs VALUES ('plain', '" + key + "', '" + type + "', " + valueSql + ", NULL)");
     }
     // `valueText` is the value as the tag saw it; `valueSql` as stored.
     void Secure(const std::string& key, const std::string& type, const std::string& valueText,
                 const std::string& valueSql, bool forged = false) {
         crypto_auth_hmacsha256_state state;
         crypto_auth_hmacsha256_init(&state, secret.data(), secret.size());
-        for (const std::string& field : {CurrentApplication().name + "-prefs-v1", std::string("secure"), key, type,
-                                         valueText}) {
+        for (const std::string& field :
+             {CurrentApplication().name + "-prefs-v1", std::string("secure"), key, type, valueText}) {
             std::array<unsigned char, 8> length{};
             uint64_t size = field.size();
             for (auto& byte : length) {
@@ -179,7 +183,8 @@ public:
                 size >>= 8;
             }
             crypto_auth_hmacsha256_update(&state, length.data(), length.size());
-            crypto_auth_hmacsha256_update(&state, reinterpret_cast<const unsigned char*>(field.data()), field.size());
+            crypto_auth_hmacsha256_update(&state, reinterpret_cast<const unsigned char*>(field.data()),
+                                          field.size());
         }
         std::array<unsigned char, 32> tag{};
         crypto_auth_hmacsha256_final(&state, tag.data());

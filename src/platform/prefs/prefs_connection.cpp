@@ -35,7 +35,8 @@ constexpr const char* kTables =
     " ns TEXT NOT NULL, key TEXT NOT NULL, type TEXT NOT NULL, value BLOB, tag BLOB,"
     " counter INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (ns, key)) WITHOUT ROWID;"
     "CREATE TABLE IF NOT EXISTS counters ("
-    " secret TEXT NOT NULL, key TEXT NOT NULL, counter INTEGER NOT NULL, PRIMARY KEY (secret, key)) WITHOUT ROWID;"
+    " secret TEXT NOT NULL, key TEXT NOT NULL, counter INTEGER NOT NULL, PRIMARY KEY (secret, key)) WITHOUT "
+    "ROWID;"
     "CREATE TABLE IF NOT EXISTS state ("
     " secret TEXT NOT NULL PRIMARY KEY, store TEXT NOT NULL, generation INTEGER NOT NULL,"
     " digest BLOB NOT NULL, tag BLOB NOT NULL) WITHOUT ROWID;";
@@ -130,7 +131,8 @@ ConnectResult PrefConnection::Fail(int code, Access access) {
     // file's fault and must not get it moved aside, nor must a file opened
     // read-only.
     bool corrupt = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_ERROR;
-    result.outcome = corrupt && access == Access::ReadWrite ? ConnectOutcome::Corrupt : ConnectOutcome::Failed;
+    result.outcome =
+        corrupt && access == Access::ReadWrite ? ConnectOutcome::Corrupt : ConnectOutcome::Failed;
     return result;
 }
 
@@ -158,8 +160,8 @@ ConnectResult PrefConnection::PrepareSchema() {
     if (!Exec("BEGIN IMMEDIATE")) {
         return Fail(sqlite3_errcode(db), Access::ReadWrite);
     }
-    code = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", -1, &query,
-                              nullptr);
+    code = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", -1,
+                              &query, nullptr);
     bool oldForm = code == SQLITE_OK && sqlite3_step(query) == SQLITE_ROW;
     sqlite3_finalize(query);
     bool done = (!oldForm || Exec("ALTER TABLE prefs ADD COLUMN counter INTEGER NOT NULL DEFAULT 0")) &&
@@ -174,7 +176,8 @@ ConnectResult PrefConnection::PrepareSchema() {
 
 ConnectResult PrefConnection::Connect(const std::string& location, Access access) {
     const bool writable = access == Access::ReadWrite;
-    int flags = writable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    int flags =
+        writable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
     int code = sqlite3_open_v2(location.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
         return Fail(code, access);
@@ -188,7 +191,8 @@ ConnectResult PrefConnection::Connect(const std::string& location, Access access
     // has seen is recorded outside the database after each secure commit, and
     // a commit lost under it would make the file look like an older copy.
     if (writable) {
-        code = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        code =
+            sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
         if (code != SQLITE_OK) {
             return Fail(code, access);
         }
@@ -218,7 +222,8 @@ ConnectResult PrefConnection::Connect(const std::string& location, Access access
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
         {&selectOne, one.c_str()},
         {&selectSpace, all.c_str()},
-        {&upsert, "INSERT OR REPLACE INTO prefs (ns, key, type, value, tag, counter) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"},
+        {&upsert,
+         "INSERT OR REPLACE INTO prefs (ns, key, type, value, tag, counter) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"},
         {&remove, "DELETE FROM prefs WHERE ns = ?1 AND key = ?2"},
         {&stateRead, "SELECT store, generation, digest, tag FROM state WHERE secret = ?5"},
         {&stateWrite,
@@ -242,8 +247,9 @@ void PrefConnection::Close() {
     if (db && writtenSinceCopy) {
         MakeLastGood();
     }
-    for (sqlite3_stmt** statement : {&selectOne, &selectSpace, &upsert, &remove, &stateRead, &stateWrite,
-                                     &counterRead, &counterWrite, &counterDelete, &counterList, &counterClear}) {
+    for (sqlite3_stmt** statement :
+         {&selectOne, &selectSpace, &upsert, &remove, &stateRead, &stateWrite, &counterRead, &counterWrite,
+          &counterDelete, &counterList, &counterClear}) {
         sqlite3_finalize(*statement);
         *statement = nullptr;
     }
@@ -277,7 +283,8 @@ bool PrefConnection::WriteState(const State& state) {
     Tag tag = StateTag(*secret, state.storeId, state.generation, state.digest);
     BindText(use.Get(), 1, state.storeId);
     sqlite3_bind_int64(use.Get(), 2, state.generation);
-    sqlite3_bind_blob(use.Get(), 3, state.digest.data(), static_cast<int>(state.digest.size()), SQLITE_STATIC);
+    sqlite3_bind_blob(use.Get(), 3, state.digest.data(), static_cast<int>(state.digest.size()),
+                      SQLITE_STATIC);
     sqlite3_bind_blob(use.Get(), 4, tag.data(), static_cast<int>(tag.size()), SQLITE_STATIC);
     return sqlite3_step(use.Get()) == SQLITE_DONE;
 }
@@ -424,7 +431,8 @@ void PrefConnection::CheckSecureState(bool restored) {
             return;  // rows of the old form are checked once the file is writable
         }
         if (!CarryOver(keys, state) || !WriteState(state) || !Exec("COMMIT")) {
-            Log("Prefs: cannot start the secure store's record in " + Quoted(filePath) + ": " + sqlite3_errmsg(db));
+            Log("Prefs: cannot start the secure store's record in " + Quoted(filePath) + ": " +
+                sqlite3_errmsg(db));
             Exec("ROLLBACK");
             return;
         }
@@ -437,7 +445,8 @@ void PrefConnection::CheckSecureState(bool restored) {
         StatementUse marks(counterList);
         BindText(marks.Get(), 5, secretId);
         while (sqlite3_step(marks.Get()) == SQLITE_ROW) {
-            XorInto(digest, CounterMark(*secret, ColumnText(marks.Get(), 0), sqlite3_column_int64(marks.Get(), 1)));
+            XorInto(digest,
+                    CounterMark(*secret, ColumnText(marks.Get(), 0), sqlite3_column_int64(marks.Get(), 1)));
         }
     }
     if (!state || sodium_memcmp(state->digest.data(), digest.data(), digest.size()) != 0) {
@@ -447,8 +456,8 @@ void PrefConnection::CheckSecureState(bool restored) {
     const SeenRecord record = seen.count(state->storeId) ? seen[state->storeId] : SeenRecord{};
     const int64_t newestSeen = restored ? record.lastGood : record.generation;
     if (state->generation < newestSeen) {
-        SetAside("is an older copy (generation " + std::to_string(state->generation) + ", this install has seen " +
-                     std::to_string(newestSeen) + ")",
+        SetAside("is an older copy (generation " + std::to_string(state->generation) +
+                     ", this install has seen " + std::to_string(newestSeen) + ")",
                  &*state);
         return;
     }
@@ -480,7 +489,8 @@ void PrefConnection::Report(Verdict verdict, bool secure, std::string_view key) 
     if (!secure) {
         Log("Prefs: value \"" + std::string(key) + "\" cannot be decoded and is ignored");
     } else if (verdict == Verdict::Stale) {
-        Log("Prefs: secure value \"" + std::string(key) + "\" is older than this install has seen and is ignored");
+        Log("Prefs: secure value \"" + std::string(key) +
+            "\" is older than this install has seen and is ignored");
     } else {
         Log("Prefs: secure value \"" + std::string(key) + "\" failed its check and is ignored");
     }
@@ -516,7 +526,8 @@ PrefConnection::Verdict PrefConnection::CheckRow(bool secure, std::string_view k
         value.reset();
         return Verdict::Failed;
     }
-    if (allSecureStale || sqlite3_column_type(row, 5) != SQLITE_INTEGER || sqlite3_column_int64(row, 5) != counter) {
+    if (allSecureStale || sqlite3_column_type(row, 5) != SQLITE_INTEGER ||
+        sqlite3_column_int64(row, 5) != counter) {
         value.reset();
         return Verdict::Stale;
     }
@@ -579,7 +590,8 @@ std::optional<PrefEntry> PrefConnection::FindEntry(bool secure, std::string_view
     return EntryFromRow(secure, use.Get());
 }
 
-Status PrefConnection::Failed(std::string_view action, bool secure, std::string_view key, std::string reason) {
+Status PrefConnection::Failed(std::string_view action, bool secure, std::string_view key,
+                              std::string reason) {
     Log("Prefs: cannot " + std::string(action) + " \"" + std::string(key) + "\" in the " +
         std::string(SpaceName(secure)) + " store: " + reason);
     return Status::Failure(std::move(reason));
@@ -643,8 +655,8 @@ Status PrefConnection::ChangeSecure(std::string_view key, const Value* value) {
         BindText(mark.Get(), 5, secretId);
         BindText(mark.Get(), 1, key);
         sqlite3_bind_int64(mark.Get(), 2, next.generation);
-        changed = BindRow(kSecureSpace, key, *value, &tag, next.generation) && sqlite3_step(row.Get()) == SQLITE_DONE &&
-                  sqlite3_step(mark.Get()) == SQLITE_DONE;
+        changed = BindRow(kSecureSpace, key, *value, &tag, next.generation) &&
+                  sqlite3_step(row.Get()) == SQLITE_DONE && sqlite3_step(mark.Get()) == SQLITE_DONE;
         XorInto(next.digest, CounterMark(*secret, key, next.generation));
     } else {
         StatementUse row(remove);
@@ -760,13 +772,15 @@ void PrefConnection::MakeLastGood() {
     std::optional<State> state = secret ? ReadState() : std::nullopt;
     sqlite3* copy = nullptr;
     bool done = EnsurePrivateFile(temp) &&
-                sqlite3_open_v2(temp.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK;
+                sqlite3_open_v2(temp.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) ==
+                    SQLITE_OK;
     if (done) {
         sqlite3_backup* backup = sqlite3_backup_init(copy, "main", db, "main");
         done = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
         done = sqlite3_backup_finish(backup) == SQLITE_OK && done;
         // The copy is a file to keep, not a live database: no WAL beside it.
-        done = done && sqlite3_exec(copy, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        done =
+            done && sqlite3_exec(copy, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK;
     }
     std::string why = copy ? sqlite3_errmsg(copy) : "cannot create the file";
     sqlite3_close(copy);

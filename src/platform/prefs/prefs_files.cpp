@@ -37,8 +37,8 @@ Status ReplaceWith(const fs::path& path, std::string_view bytes) {
     if (fd < 0) {
         return Status::Failure("cannot create " + Quoted(temp) + " (" + ErrnoText(errno) + ")");
     }
-    bool written = WriteAll(fd, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) &&
-                   ::fsync(fd) == 0;
+    bool written =
+        WriteAll(fd, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) && ::fsync(fd) == 0;
     int writeError = errno;
     ::close(fd);
     if (!written) {

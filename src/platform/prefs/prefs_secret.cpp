@@ -93,8 +93,8 @@ SecretLoad LoadExisting(int fd, const fs::path& path, const fs::path& dataDir) {
                             " bytes instead of " + std::to_string(Secret().size()) +
                             " and cannot be moved aside (" + why + ")");
         }
-        Log("Prefs: secret file " + Quoted(path) + " holds " + std::to_string(info.st_size) + " bytes instead of " +
-            std::to_string(Secret().size()) + "; moved it to " + Quoted(*moved) +
+        Log("Prefs: secret file " + Quoted(path) + " holds " + std::to_string(info.st_size) +
+            " bytes instead of " + std::to_string(Secret().size()) + "; moved it to " + Quoted(*moved) +
             " and made a fresh one (secure values written before cannot be checked)");
         return CreateSecret(path, dataDir);
     }
@@ -148,7 +148,8 @@ SeenRecords ReadSeen(const fs::path& path) {
     std::string why;
     std::optional<std::string> text = ReadSmallFile(path, why);
     if (!text) {
-        Log("Prefs: cannot read " + Quoted(path) + " (" + why + "); an older copy of the database would go unnoticed");
+        Log("Prefs: cannot read " + Quoted(path) + " (" + why +
+            "); an older copy of the database would go unnoticed");
         return records;
     }
     TightenFile(path);
@@ -159,14 +160,16 @@ SeenRecords ReadSeen(const fs::path& path) {
         std::istringstream fields(line);
         std::string id;
         SeenRecord record;
-        if (fields >> id >> record.generation >> record.lastGood && record.generation >= 0 && record.lastGood >= 0) {
+        if (fields >> id >> record.generation >> record.lastGood && record.generation >= 0 &&
+            record.lastGood >= 0) {
             records[id] = record;
         } else if (!line.empty()) {
             ++bad;
         }
     }
     if (bad > 0) {
-        Log("Prefs: " + Quoted(path) + " has " + std::to_string(bad) + " malformed line(s); they are ignored");
+        Log("Prefs: " + Quoted(path) + " has " + std::to_string(bad) +
+            " malformed line(s); they are ignored");
     }
     return records;
 }

@@ -134,7 +134,8 @@ void XorInto(Tag& digest, const Tag& mark) {
 }
 
 bool SameTag(const Tag& tag, const void* stored, int storedSize) {
-    return stored && storedSize == static_cast<int>(tag.size()) && sodium_memcmp(tag.data(), stored, tag.size()) == 0;
+    return stored && storedSize == static_cast<int>(tag.size()) &&
+           sodium_memcmp(tag.data(), stored, tag.size()) == 0;
 }
 
 }  // namespace pf::detail

@@ -91,7 +91,8 @@ private:
     bool WriteState(const State& state);
     std::optional<int64_t> ReadCounter(std::string_view key);
     Status ChangeSecure(std::string_view key, const Value* value);
-    bool BindRow(std::string_view ns, std::string_view key, const Value& value, const Tag* tag, int64_t counter);
+    bool BindRow(std::string_view ns, std::string_view key, const Value& value, const Tag* tag,
+                 int64_t counter);
     std::vector<std::string> SecureKeys();
     bool CarryOver(const std::vector<std::string>& keys, State& state);
     void SetAside(const std::string& why, State* state);
