@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
@@ -90,8 +91,8 @@ TEST(PrefsCrash, KilledAtRandomPointsLosesNoAcknowledgedWrite) {
             std::mt19937 childRandom(static_cast<uint32_t>(run));
             auto db = PrefDatabase::Open(dir.path);
             for (int32_t i = 0;; ++i) {
-                Message message{0, static_cast<int32_t>(childRandom() % 2), static_cast<int32_t>(childRandom() % 50),
-                                run * 1000000 + i};
+                Message message{0, static_cast<int32_t>(childRandom() % 2),
+                                static_cast<int32_t>(childRandom() % 50), run * 1000000 + i};
                 if (write(fds[1], &message, sizeof message) != sizeof message) {
                     _exit(4);
                 }
@@ -147,8 +148,8 @@ TEST(PrefsCrash, KilledAtRandomPointsLosesNoAcknowledgedWrite) {
                 acknowledged[where] = pending->value;  // the write that was cut short had committed
             } else if (it == found->end() || it->second != value) {
                 ++lost;
-                ADD_FAILURE() << "run " << run << ": " << (where.first ? "secure " : "plain ") << KeyName(where.second)
-                              << " lost its value " << value;
+                ADD_FAILURE() << "run " << run << ": " << (where.first ? "secure " : "plain ")
+                              << KeyName(where.second) << " lost its value " << value;
             }
         }
     }
@@ -158,7 +159,10 @@ TEST(PrefsCrash, KilledAtRandomPointsLosesNoAcknowledgedWrite) {
 }
 
 // The child's workload: write j goes to key j % 5 of the plain store (even j)
-// or the secure store (odd j), with value j.
+// or the secure store (odd j), with value j. Each write is one transaction, so
+// the database must hold the state after some whole number of writes: at
+// least every write up to the last secure one that returned, at most one more
+// than returned.
 constexpr int kPowerWrites = 12;
 
 Values StateAfter(int writes) {
@@ -211,21 +215,28 @@ TEST(PrefsCrash, PowerCutAtRandomPointsLeavesTheOldOrTheNewState) {
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "run " << run << ": status " << status;
+        // Secure writes are synced, so each one that returned survives with
+        // every write before it; plain writes after it may be lost.
         int acknowledged = earlier;
+        int synced = earlier;
         int32_t j = 0;
         while (read(fds[0], &j, sizeof j) == sizeof j) {
             acknowledged = j + 1;
+            synced = j % 2 == 1 ? j + 1 : synced;
         }
         close(fds[0]);
         cutMidway += acknowledged < kPowerWrites ? 1 : 0;
 
         std::string problem;
         std::optional<Values> found = ReadBack(dir.path, problem);
-        bool oldOrNew = found && (*found == StateAfter(acknowledged) ||
-                                  (acknowledged < kPowerWrites && *found == StateAfter(acknowledged + 1)));
+        bool oldOrNew = false;
+        for (int writes = synced; found && writes <= std::min(acknowledged + 1, kPowerWrites); ++writes) {
+            oldOrNew = oldOrNew || *found == StateAfter(writes);
+        }
         if (!oldOrNew) {
             ++neither;
-            ADD_FAILURE() << "run " << run << " (power cut after " << cutAfter << " operations, " << acknowledged
+            ADD_FAILURE() << "run " << run << " (power cut after " << cutAfter << " operations, "
+                          << acknowledged
                           << " writes returned): " << (found ? "neither the old nor the new state" : problem);
         }
     }

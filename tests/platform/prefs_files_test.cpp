@@ -165,6 +165,27 @@ TEST(PrefsFiles, EmptyDatabaseWhereAStoreExistedIsReported) {
     }
 }
 
+TEST(PrefsFiles, DatabaseOfANewerVersionIsLeftAsItIs) {
+    TempDir dir;
+    const fs::path dbPath = dir.path / "prefs.sqlite";
+    {
+        auto db = PrefDatabase::Open(dir.path);
+        ASSERT_TRUE(db->Secure().SetInt("best", 60));
+    }
+    ExecRaw(dbPath, "PRAGMA user_version = 2");
+    const std::string bytes = ReadFile(dbPath);
+    {
+        LogCapture log;
+        auto db = PrefDatabase::Open(dir.path);
+        EXPECT_FALSE(db->IsPersistent());
+        EXPECT_TRUE(log.Contains("newer version"));
+        EXPECT_TRUE(log.Contains(dbPath.string()));
+        EXPECT_TRUE(db->Secure().SetInt("best", 1));  // kept in memory for this run only
+    }
+    EXPECT_EQ(ReadFile(dbPath), bytes);
+    EXPECT_TRUE(Matching(dir.path, ".corrupt-").empty());
+}
+
 TEST(PrefsFiles, UnreadableSecretIsReportedAsUnreadableNotAsTampering) {
     TempDir dir;
     const fs::path secretPath = dir.path / "secret.key";

@@ -24,8 +24,10 @@
 //   stored number, GetString -> the default
 // A Set of another type replaces the stored value and its type.
 //
-// Every Set and Delete is committed and synced before it returns: a crash of
-// the process or a power cut right after loses nothing. Failures never throw: a write returns a Status
+// Every Set and Delete is committed before it returns: a crash of the process
+// right after loses nothing. Secure writes are also synced to the disk, so a
+// power cut loses none of them either; a power cut may lose the newest plain
+// writes (those after the last secure one), never the file. Failures never throw: a write returns a Status
 // with the reason and logs one line; a read that cannot be served returns the
 // default. The stores are safe to use from several threads.
 

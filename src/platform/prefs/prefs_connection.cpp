@@ -61,6 +61,20 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
     return text ? std::string(text, static_cast<size_t>(size)) : std::string();
 }
 
+// Commits of the plain store skip the sync while this lives (see Connect).
+class PlainCommit {
+public:
+    explicit PlainCommit(sqlite3* db) : db(db) {
+        sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    }
+    ~PlainCommit() { sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr); }
+    PlainCommit(const PlainCommit&) = delete;
+    PlainCommit& operator=(const PlainCommit&) = delete;
+
+private:
+    sqlite3* db;
+};
+
 // Resets a cached statement and drops its bindings when the call is done.
 class StatementUse {
 public:
@@ -185,11 +199,15 @@ ConnectResult PrefConnection::Connect(const std::string& location, Access access
     sqlite3_extended_result_codes(db, 1);
     // The command-line tool may hold the file while the game runs.
     sqlite3_busy_timeout(db, 2000);
-    // Every statement commits on its own (write-through), and synchronous=FULL
-    // syncs the WAL at each commit: a write that returned survives a power cut
-    // too. That matters beyond the value itself: the generation this install
-    // has seen is recorded outside the database after each secure commit, and
-    // a commit lost under it would make the file look like an older copy.
+    // Every statement commits on its own (write-through). With synchronous=FULL
+    // each commit syncs the WAL: a secure write that returned survives a power
+    // cut too. That matters beyond the value itself: the generation this
+    // install has seen is recorded outside the database after each secure
+    // commit, and a commit lost under it would make the file look like an
+    // older copy. Plain writes (settings, written as a slider moves) commit
+    // with synchronous=NORMAL (see PlainCommit): their frames sit in the OS
+    // page cache, which survives a crash or kill of the process; only a power
+    // cut can lose the newest of them, and never corrupts the file.
     if (writable) {
         code =
             sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
@@ -702,6 +720,7 @@ Status PrefConnection::Write(bool secure, std::string_view key, const Value& val
         return status;
     }
     {
+        PlainCommit commit(db);
         StatementUse use(upsert);
         BindRow(kPlainSpace, key, value, nullptr, 0);
         if (sqlite3_step(use.Get()) != SQLITE_DONE) {
@@ -725,6 +744,7 @@ Status PrefConnection::Erase(bool secure, std::string_view key) {
         return status;
     }
     {
+        PlainCommit commit(db);
         StatementUse use(remove);
         BindText(use.Get(), 1, SpaceName(secure));
         BindText(use.Get(), 2, key);
