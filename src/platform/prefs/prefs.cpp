@@ -6,6 +6,7 @@
 #include "platform/prefs/internal/prefs_files.h"
 #include "platform/prefs/internal/prefs_secret.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -106,6 +107,45 @@ bool PrepareLiveFile(const fs::path& dbPath, const fs::path& lastGood) {
     return false;
 }
 
+// Makes a new database whole under a temporary name (0600) and renames it
+// into place, so that a power cut while it is made leaves no half-made file.
+// A failure is left to the open that follows, which reports it.
+void CreateDatabaseFile(const fs::path& dbPath) {
+    const fs::path temp = WithSuffix(dbPath, ".new-" + std::to_string(::getpid()));
+    std::error_code ec;
+    for (std::string_view suffix : {"", "-journal", "-wal", "-shm"}) {
+        fs::remove(WithSuffix(temp, suffix), ec);
+    }
+    bool made = false;
+    if (detail::EnsurePrivateFile(temp)) {
+        detail::PrefConnection fresh;
+        made = fresh.Connect(temp.string(), Access::ReadWrite).outcome == ConnectOutcome::Ready;
+        fresh.Close();  // folds the WAL into the file, synced
+    }
+    int fd = made ? ::open(temp.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+    made = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    if (made && ::rename(temp.c_str(), dbPath.c_str()) == 0) {
+        detail::SyncDirectory(dbPath.parent_path());
+        return;
+    }
+    for (std::string_view suffix : {"", "-journal", "-wal", "-shm"}) {
+        fs::remove(WithSuffix(temp, suffix), ec);
+    }
+}
+
+// The live file before a read-write open: created whole when missing,
+// tightened when present (SQLite gives the -wal and -shm files its mode).
+void PrepareWritableFile(const fs::path& dbPath) {
+    std::error_code ec;
+    if (!fs::exists(dbPath, ec)) {
+        CreateDatabaseFile(dbPath);
+    }
+    detail::TightenFile(dbPath);
+}
+
 // Opens the file, or read-only when it cannot be written. A corrupt file is
 // moved aside and the last-good copy (or else a fresh file) takes its place;
 // `restored` tells the copy was used. False (logged) when no usable file
@@ -126,8 +166,7 @@ bool ConnectFile(detail::PrefConnection& connection, const fs::path& dbPath, con
     if (readableAsIs && ::access(dbPath.c_str(), W_OK) != 0) {
         result = connection.Connect(ImmutableUri(dbPath), Access::ReadOnly);
     } else {
-        // SQLite gives the -wal and -shm files the mode of the database file.
-        detail::EnsurePrivateFile(dbPath);
+        PrepareWritableFile(dbPath);
         for (std::string_view companion : {"-wal", "-shm"}) {
             detail::TightenFile(WithSuffix(dbPath, companion));
         }
@@ -150,7 +189,7 @@ bool ConnectFile(detail::PrefConnection& connection, const fs::path& dbPath, con
             if (!restored) {
                 Log("Prefs: database " + Quoted(dbPath) + " " + movedText + " and started a fresh one");
             }
-            detail::EnsurePrivateFile(dbPath);
+            PrepareWritableFile(dbPath);
             result = connection.Connect(dbPath.string(), Access::ReadWrite);
         }
         if (result.outcome == ConnectOutcome::Failed && IsPermissionError(result.code) && readableAsIs) {
