@@ -2,9 +2,10 @@
 // `<application> prefs …`: reads and edits the preference stores from a shell.
 //
 //   list [--secure]                 one line per entry: KEY<TAB>TYPE<TAB>VALUE,
-//                                   or KEY<TAB>TAMPERED for a secure value whose
-//                                   tag fails (KEY<TAB>UNREADABLE for a plain
-//                                   row that cannot be decoded)
+//                                   or KEY<TAB>TAMPERED for a secure value that
+//                                   fails its check (edited, or from an older
+//                                   copy of the file; KEY<TAB>UNREADABLE for a
+//                                   plain row that cannot be decoded)
 //   get KEY [--secure]              the value alone
 //   set KEY VALUE [--secure] [--type int|float|string]
 //                                   without --type an integer literal is an int,
