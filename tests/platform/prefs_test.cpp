@@ -2,6 +2,7 @@
 
 #include "platform/core/log.h"
 #include "platform/prefs/prefs_cli.h"
+#include "prefs_fixture.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -31,49 +32,7 @@ namespace fs = std::filesystem;
 namespace pf {
 namespace {
 
-// A fresh directory under the system temp dir, removed with everything in it.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "prefs_test_XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        for (const auto& entry : fs::recursive_directory_iterator(path, ec)) {
-            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        }
-        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    fs::path path;
-};
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-// Runs one statement on the database file with the plain SQLite API, as a
-// player editing the file by hand would.
-void ExecRaw(const fs::path& dbPath, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(dbPath.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    int code = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-    std::string message = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    ASSERT_EQ(code, SQLITE_OK) << message;
-}
+using namespace prefs_test;
 
 uint32_t Bits(float value) {
     uint32_t bits = 0;
@@ -300,10 +259,13 @@ TEST(PrefsSecure, EditedValueReadsAsAbsentAndIsLoggedOncePerKey) {
         {"tag removed", "UPDATE prefs SET tag = NULL WHERE ns = 'secure' AND key = 'a'", "a"},
         {"tag cut short", "UPDATE prefs SET tag = substr(tag, 1, 16) WHERE ns = 'secure' AND key = 'a'", "a"},
         {"plain row moved in",
-         "INSERT OR REPLACE INTO prefs SELECT 'secure', key, type, value,"
-         " (SELECT tag FROM prefs WHERE ns = 'secure' AND key = 'a') FROM prefs WHERE ns = 'plain' AND key = "
-         "'a'",
+         "INSERT OR REPLACE INTO prefs (ns, key, type, value, tag, counter) SELECT 'secure', key, type, "
+         "value,"
+         " (SELECT tag FROM prefs WHERE ns = 'secure' AND key = 'a'),"
+         " (SELECT counter FROM prefs WHERE ns = 'secure' AND key = 'a') FROM prefs WHERE ns = 'plain' AND "
+         "key = 'a'",
          "a"},
+        {"counter changed", "UPDATE prefs SET counter = counter + 1 WHERE ns = 'secure' AND key = 'a'", "a"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -382,7 +344,7 @@ TEST(PrefsSecure, SecretFileIsCreatedOwnerOnlyAndKept) {
     EXPECT_NE(ReadFile(otherDir.path / "secret.key"), secret);
 }
 
-TEST(PrefsSecure, SecretOfWrongSizeIsReportedAndLeftUntouched) {
+TEST(PrefsSecure, SecretOfWrongSizeIsMovedAsideAndReplaced) {
     TempDir dir;
     const fs::path secretPath = dir.path / "secret.key";
     {
@@ -390,17 +352,33 @@ TEST(PrefsSecure, SecretOfWrongSizeIsReportedAndLeftUntouched) {
         ASSERT_TRUE(db->Secure().SetInt("level", 4));
     }
     WriteFile(secretPath, "0123456789");
+    {
+        LogCapture log;
+        auto db = PrefDatabase::Open(dir.path);
+        EXPECT_TRUE(log.Contains(secretPath.string()));
+        EXPECT_TRUE(log.Contains("10 bytes instead of 32"));
+        EXPECT_TRUE(db->SecureProblem().empty());
+        EXPECT_FALSE(db->Secure().HasKey("level"));
+        EXPECT_TRUE(db->Secure().SetInt("level", 5));
+        EXPECT_TRUE(db->Plain().SetInt("volume", 3));
+    }
+    std::vector<fs::path> broken;
+    for (const auto& entry : fs::directory_iterator(dir.path)) {
+        if (entry.path().filename().string().rfind("secret.key.broken-", 0) == 0) {
+            broken.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(broken.size(), 1u);
+    EXPECT_EQ(ReadFile(broken[0]), "0123456789");
+    EXPECT_EQ(fs::file_size(secretPath), 32u);
+
+    // Later runs save and read with the fresh secret, without a word.
     LogCapture log;
     auto db = PrefDatabase::Open(dir.path);
-    EXPECT_TRUE(log.Contains(secretPath.string()));
-    EXPECT_TRUE(log.Contains("10 bytes instead of 32"));
-    EXPECT_FALSE(db->Secure().HasKey("level"));
-    Status status = db->Secure().SetInt("level", 5);
-    EXPECT_FALSE(status);
-    EXPECT_FALSE(status.reason.empty());
-    EXPECT_TRUE(db->Plain().SetInt("volume", 3));
+    EXPECT_EQ(db->Secure().GetInt("level"), 5);
     EXPECT_EQ(db->Plain().GetInt("volume"), 3);
-    EXPECT_EQ(ReadFile(secretPath), "0123456789");
+    EXPECT_TRUE(db->Secure().SetInt("level", 6));
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
 }
 
 TEST(PrefsRecovery, CorruptDatabaseIsMovedAsideAndReplaced) {

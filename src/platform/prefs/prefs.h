@@ -5,9 +5,12 @@
 // SQLite file `prefs.sqlite` in the data directory:
 //   - the plain store, for settings the player may edit freely;
 //   - the secure store, whose values each carry an HMAC-SHA256 tag keyed by a
-//     per-install secret, so that a value edited outside the game is noticed.
-//     Such a value reads as absent (the default; HasKey false) and is logged
-//     once per key per database.
+//     per-install secret over key, type, value and a write counter, so that a
+//     value edited outside the game is noticed. The newest generation of the
+//     store this install has seen is kept beside the secret
+//     (`<secret>.seen`), so that an older copy of the file, or an older row
+//     copied into it, is noticed too. Such a value reads as absent (the
+//     default; HasKey false) and is logged once per key per database.
 //
 // Values: int32, float32 (kept exactly, infinities included; a NaN stays a
 // NaN of the same sign) and UTF-8 strings. Keys are any UTF-8 strings, the
@@ -22,7 +25,9 @@
 // A Set of another type replaces the stored value and its type.
 //
 // Every Set and Delete is committed before it returns: a crash of the process
-// right after loses nothing. Failures never throw: a write returns a Status
+// right after loses nothing. Secure writes are also synced to the disk, so a
+// power cut loses none of them either; a power cut may lose the newest plain
+// writes (those after the last secure one), never the file. Failures never throw: a write returns a Status
 // with the reason and logs one line; a read that cannot be served returns the
 // default. The stores are safe to use from several threads.
 
@@ -95,19 +100,27 @@ private:
     bool secure;
 };
 
-// The database holding both stores. Opening never fails: a corrupt file is
-// moved aside as `prefs.sqlite.corrupt-YYYYmmdd-HHMMSS` (UTC) and a fresh one
-// started; a file that may not be written is opened read-only (reads work,
-// writes fail with a status); when no file can be used at all the stores live
-// in memory for this run. Every such event is logged in one line.
+// The database holding both stores. After the first write of each run, and
+// when closed after writes, a consistent copy is kept as
+// `prefs.sqlite.last-good`. Opening never fails: a corrupt or cut file is
+// moved aside as `prefs.sqlite.corrupt-YYYYmmdd-HHMMSS` (UTC) and the
+// last-good copy restored (or else a fresh file started); a missing or empty
+// file is replaced by the last-good copy; a file that may not be written is
+// opened read-only (reads work, writes fail with a status); when no file can
+// be used at all the stores live in memory for this run. Every such event is
+// logged in one line. The data directory is kept 0700 and every file in it
+// 0600 (existing ones are tightened).
 class PrefDatabase {
 public:
     // Opens or creates `<dataDir>/prefs.sqlite`, creating `dataDir` with its
     // parents when missing. The secure store's 32-byte secret is read from
     // `secretPath` (empty: `<dataDir>/secret.key`), or created there with mode
-    // 0600 at first start. A secret file of the wrong size is reported and left
-    // untouched; the secure store then reads every value as absent and refuses
-    // writes.
+    // 0600 at first start; a missing directory for it is created only inside
+    // `dataDir`. A secret file of the wrong size is moved aside as
+    // `<secret>.broken-YYYYmmdd-HHMMSS` and a fresh one made (values tagged
+    // with the old one read as absent). A secret that cannot be read is left
+    // alone: the secure store reads every value as absent and refuses writes,
+    // and SecureProblem() tells why.
     static std::unique_ptr<PrefDatabase> Open(const std::filesystem::path& dataDir,
                                               const std::filesystem::path& secretPath = {});
     // A database kept in memory with a random secret: nothing outlives it.
@@ -119,6 +132,10 @@ public:
 
     PrefStore& Plain() { return plain; }
     PrefStore& Secure() { return secure; }
+
+    // Why the secure store cannot be used this run (its secret cannot be read
+    // or made); empty when it can.
+    const std::string& SecureProblem() const;
 
     // The database file; empty when the stores live in memory.
     const std::filesystem::path& FilePath() const;

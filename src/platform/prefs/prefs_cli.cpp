@@ -290,6 +290,11 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
         err << "prefs: cannot open the preferences database in \"" << dataDir.string() << "\"\n";
         return kFailed;
     }
+    if (command.secure && !database->SecureProblem().empty()) {
+        // Every value would fail its check; that is not tampering.
+        err << "prefs: secure values cannot be checked: " << database->SecureProblem() << '\n';
+        return kFailed;
+    }
     PrefStore& store = command.secure ? database->Secure() : database->Plain();
     const std::string& verb = command.words[0];
     if (verb == "list") {

@@ -2,15 +2,18 @@
 // `<application> prefs …`: reads and edits the preference stores from a shell.
 //
 //   list [--secure]                 one line per entry: KEY<TAB>TYPE<TAB>VALUE,
-//                                   or KEY<TAB>TAMPERED for a secure value whose
-//                                   tag fails (KEY<TAB>UNREADABLE for a plain
-//                                   row that cannot be decoded)
+//                                   or KEY<TAB>TAMPERED for a secure value that
+//                                   fails its check (edited, or from an older
+//                                   copy of the file; KEY<TAB>UNREADABLE for a
+//                                   plain row that cannot be decoded)
 //   get KEY [--secure]              the value alone
 //   set KEY VALUE [--secure] [--type int|float|string]
 //                                   without --type an integer literal is an int,
 //                                   a decimal literal (1.5, -2e3) a float, any
 //                                   other text a string
 //   delete KEY [--secure]
+// With --secure, a secret that cannot be read (or made) fails every command
+// with a message that says so.
 // Options, allowed anywhere: --data-dir DIR (default DefaultDataDir()),
 // --secret-file PATH (default DIR/secret.key); "--" ends the options.
 // Floats print in their shortest round-trip form. In `list`, control
