@@ -10,34 +10,72 @@ namespace pf {
 
 // ---- Transform ----
 
+void Transform::Changed() {
+    ++changeCount;
+    MarkWorldStale();
+}
+
+void Transform::MarkWorldStale() {
+    if (worldStale) {
+        return;
+    }
+    worldStale = true;
+    for (Transform* child : children) {
+        child->MarkWorldStale();
+    }
+}
+
+void Transform::UpdateWorld() const {
+    // The parent's getters refresh the parent first; TransformPoint walks the
+    // chain exactly as an uncached lookup would, keeping results bit-identical.
+    cachedPosition = parent ? parent->TransformPoint(localPosition) : localPosition;
+    cachedRotation = parent ? parent->Rotation() * localRotation : localRotation;
+    cachedScale = parent ? Vector3::Scale(parent->LossyScale(), localScale) : localScale;
+    worldStale = false;
+}
+
 void Transform::SetLocalPosition(const Vector3& p) {
     localPosition = p;
+    Changed();
 }
 void Transform::SetLocalRotation(const Quaternion& q) {
     localRotation = q.Normalized();
+    Changed();
 }
 void Transform::SetLocalScale(const Vector3& s) {
     localScale = s;
+    Changed();
 }
 
 Vector3 Transform::Position() const {
-    return parent ? parent->TransformPoint(localPosition) : localPosition;
+    if (worldStale) {
+        UpdateWorld();
+    }
+    return cachedPosition;
 }
 
 Quaternion Transform::Rotation() const {
-    return parent ? parent->Rotation() * localRotation : localRotation;
+    if (worldStale) {
+        UpdateWorld();
+    }
+    return cachedRotation;
 }
 
 Vector3 Transform::LossyScale() const {
-    return parent ? Vector3::Scale(parent->LossyScale(), localScale) : localScale;
+    if (worldStale) {
+        UpdateWorld();
+    }
+    return cachedScale;
 }
 
 void Transform::SetPosition(const Vector3& p) {
     localPosition = parent ? parent->InverseTransformPoint(p) : p;
+    Changed();
 }
 
 void Transform::SetRotation(const Quaternion& q) {
     localRotation = parent ? (Quaternion::Inverse(parent->Rotation()) * q).Normalized() : q.Normalized();
+    Changed();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -105,6 +143,8 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     } else if (world) {
         world->AddRoot(*owner);
     }
+    detail::HierarchyChanged();
+    Changed();
     if (keepWorld) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -112,6 +152,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
         auto safeDiv = [](float a, float b) { return b == 0.f ? 0.f : a / b; };
         localScale = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
                       safeDiv(worldScale.z, parentScale.z)};
+        Changed();
     }
     const bool nowActive = owner->ActiveInHierarchy();
     if (world && wasActive != nowActive) {
@@ -196,6 +237,7 @@ void GameObject::SetActive(bool active) {
     }
     const bool parentActive = !transform.parent || transform.parent->owner->ActiveInHierarchy();
     activeSelf = active;
+    detail::HierarchyChanged();
     if (inWorld && parentActive && !destroyRequested) {
         World::Current().OnActivationChanged(*this, active);
     }
@@ -212,6 +254,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
         c.type = Types().Find(std::type_index(typeid(c)));
     }
     components.push_back(std::move(component));
+    detail::HierarchyChanged();
     if (inWorld) {
         World::Current().OnComponentAdded(c);
     }
@@ -351,6 +394,18 @@ std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) {
 }
 
 namespace detail {
+namespace {
+uint64_t hierarchyVersion = 1;
+}  // namespace
+
+uint64_t HierarchyVersion() {
+    return hierarchyVersion;
+}
+
+void HierarchyChanged() {
+    ++hierarchyVersion;
+}
+
 Transform& TransformOf(GameObject& object) {
     return object.GetTransform();
 }
