@@ -38,8 +38,9 @@ public:
     // The model of an asset path, loaded on first use; nullptr when the file
     // is missing or broken (logged once, naming the file and the fault).
     const ModelEntry* Model(const std::string& assetPath);
-    // The mesh id of an edited grid, its data replaced from `mesh`.
-    int Edited(const void* owner, const MeshData& mesh);
+    // The mesh id of an edited grid; its data is read again (and the GPU copy
+    // replaced) only when the mesh's version differs from the one last read.
+    int Edited(const void* owner, EditableMesh& mesh);
 
     const CpuMesh& Get(int id) const { return meshes[static_cast<size_t>(id)]; }
     int Count() const { return static_cast<int>(meshes.size()); }
@@ -49,7 +50,11 @@ private:
     std::map<std::tuple<int, float, float, float, float, float, int>, int> primitives;
     std::map<std::string, ModelEntry, std::less<>> models;
     std::map<std::string, bool, std::less<>> brokenModels;
-    std::map<const void*, int> edited;
+    struct EditedEntry {
+        int id = -1;
+        uint64_t sourceVersion = 0;
+    };
+    std::map<const void*, EditedEntry> edited;
     std::vector<CpuMesh> meshes;
 };
 

@@ -6,6 +6,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <map>
+#include <string_view>
+#include <utility>
 
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -337,11 +340,19 @@ private:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
 
-    static GLint Uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+    // Locations are fixed once a program is linked, so each is asked for once.
+    // Names are string literals, which outlive the cache.
+    GLint Uniform(GLuint program, const char* name) {
+        auto [it, added] = uniforms.try_emplace({program, std::string_view(name)}, -1);
+        if (added) {
+            it->second = glGetUniformLocation(program, name);
+        }
+        return it->second;
+    }
 
     static Sun FindSun() {
         Sun sun{Vector3{-0.3f, 1.f, -0.45f}.Normalized(), {0.8f, 0.8f, 0.8f, 1.f}};  // above, behind the left
-        for (Light* light : FindObjectsOfType<Light>()) {
+        for (Light* light : ObjectsOfType<Light>()) {
             if (light->IsActiveAndEnabled() && light->type == LightType::Directional) {
                 sun.toward = light->GetTransform().Forward() * -1.f;
                 sun.color = {light->color.r * light->intensity, light->color.g * light->intensity,
@@ -507,7 +518,7 @@ private:
         glUniform3f(Uniform(sceneProgram, "eye"), eye.position.x, eye.position.y, eye.position.z);
         // The nearest point and spot lights, up to the per-draw limit.
         std::vector<Light*> near;
-        for (Light* light : FindObjectsOfType<Light>()) {
+        for (Light* light : ObjectsOfType<Light>()) {
             if (light->IsActiveAndEnabled() && light->type != LightType::Directional &&
                 light->intensity > 0.f) {
                 near.push_back(light);
@@ -660,6 +671,7 @@ private:
     std::unique_ptr<FontAtlas> font;
     SpriteTextures textures;
     FrameStats stats;
+    std::map<std::pair<GLuint, std::string_view>, GLint> uniforms;
     bool oneEyeMirror = false;
 };
 
