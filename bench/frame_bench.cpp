@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game_types.h"
+#include "object_grid.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
@@ -25,7 +26,6 @@
 #include "platform/render/render.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/scene.h"
-#include "object_grid.h"
 
 namespace {
 
@@ -53,7 +53,8 @@ struct FrameTimes {
         for (double m : micros) {
             total += m;
         }
-        const size_t p99 = std::min(sorted.size() - 1, static_cast<size_t>(std::ceil(sorted.size() * 0.99)) - 1);
+        const size_t p99 =
+            std::min(sorted.size() - 1, static_cast<size_t>(std::ceil(sorted.size() * 0.99)) - 1);
         state.counters["mean_us"] = total / static_cast<double>(micros.size());
         state.counters["p99_us"] = sorted[p99];
         state.counters["max_us"] = sorted.back();
@@ -157,9 +158,15 @@ void BM_ObjectsFrame(benchmark::State& state) {
         runtime->Frame(kDt);
     }
     // Seconds per object and frame (shown in ns).
-    state.counters["per_object"] =
-        benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_object"] = benchmark::Counter(
+        count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_ObjectsFrame)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ObjectsFrame)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -33,12 +33,16 @@ namespace {
 
 constexpr float kDt = 1.f / 60.f;
 
-void BM_BuildDrawList(benchmark::State& state, const std::string& scene) {
+void RegisterOnce() {
     static const bool registered = [] {
         pondhop::RegisterGameTypes(pf::Types());
         return true;
     }();
     (void)registered;
+}
+
+void BM_BuildDrawList(benchmark::State& state, const std::string& scene) {
+    RegisterOnce();
     pf::LogCapture quiet;
     pf::Screen::SetSize(1280, 720);
     std::vector<std::string> errors;
@@ -156,11 +160,7 @@ void BM_DrawLanes(benchmark::State& state) {
         state.SkipWithError("no display (run under xvfb-run)");
         return;
     }
-    static const bool registered = [] {
-        pondhop::RegisterGameTypes(pf::Types());
-        return true;
-    }();
-    (void)registered;
+    RegisterOnce();
     pf::LogCapture quiet;
     std::vector<std::string> errors;
     auto runtime = pf::Runtime::Create(PONDHOP_CONTENT_DIR, 1, errors);

@@ -216,6 +216,7 @@ bool BoxInView(const Mat4& vp, Vector3 lo, Vector3 hi) {
 void BuildDrawList(MeshLibrary& library, const ViewDesc& view, DrawList& out) {
     out.batches.clear();
     out.shadowCasters.clear();
+    out.hasShadowCasters = false;
     out.triangles = 0;
     std::vector<Batch> blended;
     Grouper opaque(out.batches), casters(out.shadowCasters), clear(blended);
@@ -263,7 +264,9 @@ void BuildDrawList(MeshLibrary& library, const ViewDesc& view, DrawList& out) {
             item.material = &material;
             WorldBox(item.model, mesh.boundsMin, mesh.boundsMax, item.lo, item.hi);
             const bool see = material.color.a < 1.f || mesh.translucent;
-            if (!see) {
+            out.hasShadowCasters = out.hasShadowCasters || !see;
+            if (!see &&
+                (!view.shadowViewProjection || BoxInView(*view.shadowViewProjection, item.lo, item.hi))) {
                 casters.Add(item, false, 0.f);
             }
             if (!BoxInView(view.viewProjection, item.lo, item.hi)) {

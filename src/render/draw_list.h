@@ -3,7 +3,8 @@
 // every enabled MeshRenderer whose layer the camera sees and whose bounds
 // touch the view, as batches that share a mesh, a texture and a blend mode
 // (one instanced draw call each). Opaque batches come first, then the
-// see-through ones far to near. Shadow casters are listed apart, unculled.
+// see-through ones far to near. Shadow casters are listed apart, culled to
+// the shadow map's volume when the view gives one.
 
 #include <cstdint>
 #include <map>
@@ -77,7 +78,8 @@ struct Batch {
 
 struct DrawList {
     std::vector<Batch> batches;        // the view's, in draw order
-    std::vector<Batch> shadowCasters;  // every opaque mesh, grouped the same way
+    std::vector<Batch> shadowCasters;  // opaque meshes in the shadow volume, grouped the same way
+    bool hasShadowCasters = false;     // some opaque mesh is drawn, in the shadow volume or not
     size_t triangles = 0;              // of the view's batches
 };
 
@@ -86,6 +88,9 @@ struct ViewDesc {
     Vector3 eye;
     Vector3 forward;
     LayerMask cullingMask = LayerMask::Everything();
+    // The shadow map's clip volume: casters outside it are left out (the GPU
+    // would clip all of them). nullptr keeps every caster.
+    const Mat4* shadowViewProjection = nullptr;
 };
 
 // Fills `out` (cleared first) from every MeshRenderer of the loaded scenes.

@@ -278,17 +278,24 @@ public:
                 eyes.push_back(eye);
             }
             const Sun sun = FindSun();
+            const Mat4 shadowVolume =
+                quality.shadowMapSize > 0
+                    ? ShadowViewProjection(t.Position() + t.Forward() * (kShadowDistance * 0.4f), sun,
+                                           quality.shadowMapSize)
+                    : Mat4::Identity();
+            const Mat4* shadowCull = quality.shadowMapSize > 0 ? &shadowVolume : nullptr;
             const auto start = std::chrono::steady_clock::now();
-            BuildDrawList(
-                library,
-                {eyes.front().viewProjection, eyes.front().position, t.Forward(), camera->cullingMask}, list);
+            BuildDrawList(library,
+                          {eyes.front().viewProjection, eyes.front().position, t.Forward(),
+                           camera->cullingMask, shadowCull},
+                          list);
             stats.buildMs =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             Mat4 lightViewProjection = Mat4::Identity();
-            const bool shadows = quality.shadowMapSize > 0 && !list.shadowCasters.empty();
+            const bool shadows = quality.shadowMapSize > 0 && list.hasShadowCasters;
             if (shadows) {
-                lightViewProjection = DrawShadowMap(t.Position() + t.Forward() * (kShadowDistance * 0.4f),
-                                                    sun, quality.shadowMapSize);
+                lightViewProjection = shadowVolume;
+                DrawShadowMap(shadowVolume, quality.shadowMapSize);
                 stats.shadowMapSize = quality.shadowMapSize;
             }
             glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
@@ -296,8 +303,10 @@ public:
                 const Eye& eye = eyes[e];
                 glViewport(eye.x, 0, eye.width, size.height);
                 if (e > 0) {
-                    BuildDrawList(library,
-                                  {eye.viewProjection, eye.position, t.Forward(), camera->cullingMask}, list);
+                    BuildDrawList(
+                        library,
+                        {eye.viewProjection, eye.position, t.Forward(), camera->cullingMask, shadowCull},
+                        list);
                 }
                 if (camera->clearFlags == ClearFlags::Skybox) {
                     DrawSky(*camera, eye);
@@ -456,8 +465,8 @@ private:
         ++stats.drawCalls;
     }
 
-    Mat4 DrawShadowMap(Vector3 centre, const Sun& sun, int mapSize) {
-        shadow.Ensure(mapSize);
+    // The light's box around `centre`, as the shadow pass draws it.
+    static Mat4 ShadowViewProjection(Vector3 centre, const Sun& sun, int mapSize) {
         const float radius = kShadowDistance * 0.5f;
         // Snap the centre to whole texels so the shadow edges do not crawl as the camera moves.
         const Quaternion facing = Quaternion::LookRotation(
@@ -468,7 +477,11 @@ private:
         c = {std::floor(c.x / texel) * texel, std::floor(c.y / texel) * texel, c.z};
         const Mat4 projection = Mat4::Orthographic(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
                                                    c.z - kShadowDepth * 0.5f, c.z + kShadowDepth * 0.5f);
-        const Mat4 viewProjection = projection * view;
+        return projection * view;
+    }
+
+    void DrawShadowMap(const Mat4& viewProjection, int mapSize) {
+        shadow.Ensure(mapSize);
         glBindFramebuffer(GL_FRAMEBUFFER, shadow.framebuffer);
         glViewport(0, 0, mapSize, mapSize);
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -483,7 +496,6 @@ private:
             DrawBatch(b, first);
             first += b.instances.size();
         }
-        return viewProjection;
     }
 
     void DrawSky(const Camera& camera, const Eye& eye) {

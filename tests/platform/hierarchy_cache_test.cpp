@@ -75,20 +75,43 @@ TEST_F(HierarchyCacheTest, WorldValuesFollowEveryChangeOfAnAncestor) {
     pf::Transform& l = leaf.GetTransform();
 
     const std::vector<std::pair<std::string, std::function<void()>>> changes = {
-        {"root moved", [&] { r.SetLocalPosition({3.f, -1.f, 0.25f}); }},
+        {"root moved",
+         [&] {
+             r.SetLocalPosition({3.f, -1.f, 0.25f});
+         }},
         {"root turned", [&] { r.SetLocalRotation(pf::Quaternion::Euler(10.f, 30.f, -5.f)); }},
-        {"root scaled", [&] { r.SetLocalScale({2.f, 0.5f, 1.5f}); }},
-        {"middle moved in the world", [&] { m.SetPosition({7.f, 1.f, -2.f}); }},
+        {"root scaled",
+         [&] {
+             r.SetLocalScale({2.f, 0.5f, 1.5f});
+         }},
+        {"middle moved in the world",
+         [&] {
+             m.SetPosition({7.f, 1.f, -2.f});
+         }},
         {"middle turned in the world", [&] { m.SetRotation(pf::Quaternion::Euler(0.f, -60.f, 20.f)); }},
-        {"middle translated", [&] { m.Translate({0.f, 0.f, 1.f}); }},
-        {"middle rotated", [&] { m.Rotate({0.f, 15.f, 0.f}, true); }},
-        {"leaf euler angles", [&] { l.SetLocalEulerAngles({5.f, 5.f, 5.f}); }},
-        {"leaf moved to another parent, keeping its pose",
-         [&] { l.SetParent(&other.GetTransform(), true); }},
-        {"new parent moved", [&] { other.GetTransform().SetLocalPosition({0.f, 9.f, 0.f}); }},
+        {"middle translated",
+         [&] {
+             m.Translate({0.f, 0.f, 1.f});
+         }},
+        {"middle rotated",
+         [&] {
+             m.Rotate({0.f, 15.f, 0.f}, true);
+         }},
+        {"leaf euler angles",
+         [&] {
+             l.SetLocalEulerAngles({5.f, 5.f, 5.f});
+         }},
+        {"leaf moved to another parent, keeping its pose", [&] { l.SetParent(&other.GetTransform(), true); }},
+        {"new parent moved",
+         [&] {
+             other.GetTransform().SetLocalPosition({0.f, 9.f, 0.f});
+         }},
         {"leaf back under middle, keeping local values", [&] { l.SetParent(&m, false); }},
         {"middle made a root", [&] { m.SetParent(nullptr, true); }},
-        {"middle moved as a root", [&] { m.SetLocalPosition({-1.f, -1.f, -1.f}); }},
+        {"middle moved as a root",
+         [&] {
+             m.SetLocalPosition({-1.f, -1.f, -1.f});
+         }},
     };
     for (const auto& [name, change] : changes) {
         // Read first, so every change lands on fresh cached values.
