@@ -176,16 +176,22 @@ const MeshLibrary::ModelEntry* MeshLibrary::Model(const std::string& assetPath) 
     return &models.emplace(assetPath, std::move(entry)).first->second;
 }
 
-int MeshLibrary::Edited(const void* owner, const MeshData& data) {
-    auto [it, added] = edited.try_emplace(owner, -1);
+int MeshLibrary::Edited(const void* owner, EditableMesh& source) {
+    auto [it, added] = edited.try_emplace(owner);
     if (added) {
-        it->second = Add({});
+        it->second.id = Add({});
     }
-    CpuMesh& mesh = meshes[static_cast<size_t>(it->second)];
+    EditedEntry& entry = it->second;
+    const uint64_t sourceVersion = source.Version();
+    if (!added && entry.sourceVersion == sourceVersion) {
+        return entry.id;
+    }
+    CpuMesh& mesh = meshes[static_cast<size_t>(entry.id)];
     const uint64_t version = mesh.version + 1;
-    FromMeshData(data, mesh);
+    FromMeshData(MeshData{source.Vertices(), source.Normals(), source.Triangles()}, mesh);
     mesh.version = version;
-    return it->second;
+    entry.sourceVersion = sourceVersion;
+    return entry.id;
 }
 
 bool BoxInView(const Mat4& vp, Vector3 lo, Vector3 hi) {
@@ -210,11 +216,12 @@ bool BoxInView(const Mat4& vp, Vector3 lo, Vector3 hi) {
 void BuildDrawList(MeshLibrary& library, const ViewDesc& view, DrawList& out) {
     out.batches.clear();
     out.shadowCasters.clear();
+    out.hasShadowCasters = false;
     out.triangles = 0;
     std::vector<Batch> blended;
     Grouper opaque(out.batches), casters(out.shadowCasters), clear(blended);
     std::vector<Item> items;
-    for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
+    for (MeshRenderer* r : ObjectsOfType<MeshRenderer>()) {
         if (!r->IsActiveAndEnabled() || !view.cullingMask.Contains(r->GetGameObject().Layer())) {
             continue;
         }
@@ -243,8 +250,7 @@ void BuildDrawList(MeshLibrary& library, const ViewDesc& view, DrawList& out) {
             const bool editedGrid =
                 (r->shape.primitive == Primitive::Grid || r->shape.primitive == Primitive::Plane);
             EditableMesh* e = editedGrid ? r->GetComponent<EditableMesh>() : nullptr;
-            const int mesh = e ? library.Edited(r, MeshData{e->Vertices(), e->Normals(), e->Triangles()})
-                               : library.Primitive(r->shape);
+            const int mesh = e ? library.Edited(r, *e) : library.Primitive(r->shape);
             items.push_back({mesh, nullptr, true, pose, {}, {}});
         } else {
             continue;
@@ -258,7 +264,9 @@ void BuildDrawList(MeshLibrary& library, const ViewDesc& view, DrawList& out) {
             item.material = &material;
             WorldBox(item.model, mesh.boundsMin, mesh.boundsMax, item.lo, item.hi);
             const bool see = material.color.a < 1.f || mesh.translucent;
-            if (!see) {
+            out.hasShadowCasters = out.hasShadowCasters || !see;
+            if (!see &&
+                (!view.shadowViewProjection || BoxInView(*view.shadowViewProjection, item.lo, item.hi))) {
                 casters.Add(item, false, 0.f);
             }
             if (!BoxInView(view.viewProjection, item.lo, item.hi)) {

@@ -3,7 +3,8 @@
 // every enabled MeshRenderer whose layer the camera sees and whose bounds
 // touch the view, as batches that share a mesh, a texture and a blend mode
 // (one instanced draw call each). Opaque batches come first, then the
-// see-through ones far to near. Shadow casters are listed apart, unculled.
+// see-through ones far to near. Shadow casters are listed apart, culled to
+// the shadow map's volume when the view gives one.
 
 #include <cstdint>
 #include <map>
@@ -38,8 +39,9 @@ public:
     // The model of an asset path, loaded on first use; nullptr when the file
     // is missing or broken (logged once, naming the file and the fault).
     const ModelEntry* Model(const std::string& assetPath);
-    // The mesh id of an edited grid, its data replaced from `mesh`.
-    int Edited(const void* owner, const MeshData& mesh);
+    // The mesh id of an edited grid; its data is read again (and the GPU copy
+    // replaced) only when the mesh's version differs from the one last read.
+    int Edited(const void* owner, EditableMesh& mesh);
 
     const CpuMesh& Get(int id) const { return meshes[static_cast<size_t>(id)]; }
     int Count() const { return static_cast<int>(meshes.size()); }
@@ -49,7 +51,11 @@ private:
     std::map<std::tuple<int, float, float, float, float, float, int>, int> primitives;
     std::map<std::string, ModelEntry, std::less<>> models;
     std::map<std::string, bool, std::less<>> brokenModels;
-    std::map<const void*, int> edited;
+    struct EditedEntry {
+        int id = -1;
+        uint64_t sourceVersion = 0;
+    };
+    std::map<const void*, EditedEntry> edited;
     std::vector<CpuMesh> meshes;
 };
 
@@ -72,7 +78,8 @@ struct Batch {
 
 struct DrawList {
     std::vector<Batch> batches;        // the view's, in draw order
-    std::vector<Batch> shadowCasters;  // every opaque mesh, grouped the same way
+    std::vector<Batch> shadowCasters;  // opaque meshes in the shadow volume, grouped the same way
+    bool hasShadowCasters = false;     // some opaque mesh is drawn, in the shadow volume or not
     size_t triangles = 0;              // of the view's batches
 };
 
@@ -81,6 +88,9 @@ struct ViewDesc {
     Vector3 eye;
     Vector3 forward;
     LayerMask cullingMask = LayerMask::Everything();
+    // The shadow map's clip volume: casters outside it are left out (the GPU
+    // would clip all of them). nullptr keeps every caster.
+    const Mat4* shadowViewProjection = nullptr;
 };
 
 // Fills `out` (cleared first) from every MeshRenderer of the loaded scenes.

@@ -6,6 +6,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <map>
+#include <string_view>
+#include <utility>
 
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -275,17 +278,24 @@ public:
                 eyes.push_back(eye);
             }
             const Sun sun = FindSun();
+            const Mat4 shadowVolume =
+                quality.shadowMapSize > 0
+                    ? ShadowViewProjection(t.Position() + t.Forward() * (kShadowDistance * 0.4f), sun,
+                                           quality.shadowMapSize)
+                    : Mat4::Identity();
+            const Mat4* shadowCull = quality.shadowMapSize > 0 ? &shadowVolume : nullptr;
             const auto start = std::chrono::steady_clock::now();
-            BuildDrawList(
-                library,
-                {eyes.front().viewProjection, eyes.front().position, t.Forward(), camera->cullingMask}, list);
+            BuildDrawList(library,
+                          {eyes.front().viewProjection, eyes.front().position, t.Forward(),
+                           camera->cullingMask, shadowCull},
+                          list);
             stats.buildMs =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             Mat4 lightViewProjection = Mat4::Identity();
-            const bool shadows = quality.shadowMapSize > 0 && !list.shadowCasters.empty();
+            const bool shadows = quality.shadowMapSize > 0 && list.hasShadowCasters;
             if (shadows) {
-                lightViewProjection = DrawShadowMap(t.Position() + t.Forward() * (kShadowDistance * 0.4f),
-                                                    sun, quality.shadowMapSize);
+                lightViewProjection = shadowVolume;
+                DrawShadowMap(shadowVolume, quality.shadowMapSize);
                 stats.shadowMapSize = quality.shadowMapSize;
             }
             glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
@@ -293,8 +303,10 @@ public:
                 const Eye& eye = eyes[e];
                 glViewport(eye.x, 0, eye.width, size.height);
                 if (e > 0) {
-                    BuildDrawList(library,
-                                  {eye.viewProjection, eye.position, t.Forward(), camera->cullingMask}, list);
+                    BuildDrawList(
+                        library,
+                        {eye.viewProjection, eye.position, t.Forward(), camera->cullingMask, shadowCull},
+                        list);
                 }
                 if (camera->clearFlags == ClearFlags::Skybox) {
                     DrawSky(*camera, eye);
@@ -337,11 +349,19 @@ private:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
 
-    static GLint Uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+    // Locations are fixed once a program is linked, so each is asked for once.
+    // Names are string literals, which outlive the cache.
+    GLint Uniform(GLuint program, const char* name) {
+        auto [it, added] = uniforms.try_emplace({program, std::string_view(name)}, -1);
+        if (added) {
+            it->second = glGetUniformLocation(program, name);
+        }
+        return it->second;
+    }
 
     static Sun FindSun() {
         Sun sun{Vector3{-0.3f, 1.f, -0.45f}.Normalized(), {0.8f, 0.8f, 0.8f, 1.f}};  // above, behind the left
-        for (Light* light : FindObjectsOfType<Light>()) {
+        for (Light* light : ObjectsOfType<Light>()) {
             if (light->IsActiveAndEnabled() && light->type == LightType::Directional) {
                 sun.toward = light->GetTransform().Forward() * -1.f;
                 sun.color = {light->color.r * light->intensity, light->color.g * light->intensity,
@@ -445,8 +465,8 @@ private:
         ++stats.drawCalls;
     }
 
-    Mat4 DrawShadowMap(Vector3 centre, const Sun& sun, int mapSize) {
-        shadow.Ensure(mapSize);
+    // The light's box around `centre`, as the shadow pass draws it.
+    static Mat4 ShadowViewProjection(Vector3 centre, const Sun& sun, int mapSize) {
         const float radius = kShadowDistance * 0.5f;
         // Snap the centre to whole texels so the shadow edges do not crawl as the camera moves.
         const Quaternion facing = Quaternion::LookRotation(
@@ -457,7 +477,11 @@ private:
         c = {std::floor(c.x / texel) * texel, std::floor(c.y / texel) * texel, c.z};
         const Mat4 projection = Mat4::Orthographic(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
                                                    c.z - kShadowDepth * 0.5f, c.z + kShadowDepth * 0.5f);
-        const Mat4 viewProjection = projection * view;
+        return projection * view;
+    }
+
+    void DrawShadowMap(const Mat4& viewProjection, int mapSize) {
+        shadow.Ensure(mapSize);
         glBindFramebuffer(GL_FRAMEBUFFER, shadow.framebuffer);
         glViewport(0, 0, mapSize, mapSize);
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -472,7 +496,6 @@ private:
             DrawBatch(b, first);
             first += b.instances.size();
         }
-        return viewProjection;
     }
 
     void DrawSky(const Camera& camera, const Eye& eye) {
@@ -507,7 +530,7 @@ private:
         glUniform3f(Uniform(sceneProgram, "eye"), eye.position.x, eye.position.y, eye.position.z);
         // The nearest point and spot lights, up to the per-draw limit.
         std::vector<Light*> near;
-        for (Light* light : FindObjectsOfType<Light>()) {
+        for (Light* light : ObjectsOfType<Light>()) {
             if (light->IsActiveAndEnabled() && light->type != LightType::Directional &&
                 light->intensity > 0.f) {
                 near.push_back(light);
@@ -660,6 +683,7 @@ private:
     std::unique_ptr<FontAtlas> font;
     SpriteTextures textures;
     FrameStats stats;
+    std::map<std::pair<GLuint, std::string_view>, GLint> uniforms;
     bool oneEyeMirror = false;
 };
 

@@ -1,5 +1,6 @@
 // The draw list a view builds on the CPU: repeated meshes share one instanced
-// batch, objects outside the view are skipped (but still cast shadows),
+// batch, objects outside the view are skipped (but still cast shadows inside
+// the shadow volume), edited grids are read again only after a change,
 // see-through ones come last, far to near, a child object poses a model's
 // node of its name, and a broken model draws nothing and is reported once.
 
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/render/render.h"
 #include "render/draw_list.h"
 #include "support/game_types_once.h"
 #include "support/scenario.h"
@@ -125,6 +127,69 @@ TEST_F(DrawListTest, AChildObjectPosesTheModelNodeOfItsName) {
         }
     }
     EXPECT_TRUE(sawLeg && sawOther);
+}
+
+// With a shadow volume, only the casters inside it are listed; whether any
+// opaque mesh exists (shadows on or off) does not depend on it.
+TEST_F(DrawListTest, ShadowCastersAreCulledToTheShadowVolume) {
+    const int box = library.Primitive([] {
+        pf::MeshShape s;
+        s.primitive = pf::Primitive::Box;
+        return s;
+    }());
+    auto castingBoxes = [&](const pf::Mat4* volume) {
+        pf::ViewDesc v = view;
+        v.shadowViewProjection = volume;
+        pf::DrawList list;
+        pf::BuildDrawList(library, v, list);
+        EXPECT_TRUE(list.hasShadowCasters);
+        size_t n = 0;
+        for (const pf::Batch& b : list.shadowCasters) {
+            n += b.mesh == box ? b.instances.size() : 0;
+        }
+        return n;
+    };
+    // A box of x and y in [-1, 1] around the axis: B (x 0) and Behind (x 0,
+    // z -5) are in it, A (x -2) and C (x 2) are not.
+    const pf::Mat4 narrow = pf::Mat4::Orthographic(-1.f, 1.f, -1.f, 1.f, -100.f, 100.f) *
+                            pf::Mat4::View({}, pf::Quaternion::Identity);
+    EXPECT_EQ(castingBoxes(&narrow), 2u);
+    EXPECT_EQ(castingBoxes(nullptr), 4u) << "no volume: every caster";
+}
+
+// An edited grid is read again (and so re-uploaded) only after it changed.
+TEST_F(DrawListTest, AnEditedGridIsReadAgainOnlyAfterItChanged) {
+    pf::GameObject& water = pf::GameObject::Create("Water");
+    water.GetTransform().SetLocalPosition({0.f, -1.f, 8.f});
+    auto& grid = water.AddComponent<pf::MeshRenderer>();
+    grid.shape.primitive = pf::Primitive::Grid;
+    grid.shape.subdivisions = 2;
+    pf::EditableMesh& edit = pf::EditableMeshOf(grid);
+    pf::DrawList list;
+    auto gridMesh = [&]() -> const pf::CpuMesh* {
+        pf::BuildDrawList(library, view, list);
+        for (const pf::Batch& b : list.batches) {
+            const pf::CpuMesh& m = library.Get(b.mesh);
+            if (m.vertices.size() == static_cast<size_t>(edit.VertexCount())) {
+                return &m;
+            }
+        }
+        return nullptr;
+    };
+    const pf::CpuMesh* mesh = gridMesh();
+    ASSERT_NE(mesh, nullptr);
+    const uint64_t first = mesh->version;
+    EXPECT_EQ(gridMesh()->version, first) << "unchanged: no new copy";
+
+    std::vector<pf::Vector3> raised = edit.Vertices();
+    raised[0].y = 0.75f;
+    edit.SetVertices(raised);
+    mesh = gridMesh();
+    EXPECT_GT(mesh->version, first) << "new vertices";
+    EXPECT_FLOAT_EQ(mesh->vertices[0].position[1], 0.75f);
+    const uint64_t second = mesh->version;
+    edit.RecalculateNormals();
+    EXPECT_GT(gridMesh()->version, second) << "new normals";
 }
 
 TEST(BoxInView, OnlyBoxesTouchingTheClipVolumeCount) {

@@ -18,43 +18,72 @@ uint64_t Transform::LatestChangeStamp() {
     return latestChangeStamp;
 }
 
-void Transform::Touch() {
+void Transform::Changed() {
     changeStamp = ++latestChangeStamp;
+    MarkWorldStale();
+}
+
+void Transform::MarkWorldStale() {
+    if (worldStale) {
+        return;
+    }
+    worldStale = true;
+    for (Transform* child : children) {
+        child->MarkWorldStale();
+    }
+}
+
+void Transform::UpdateWorld() const {
+    // The parent's getters refresh the parent first; TransformPoint walks the
+    // chain exactly as an uncached lookup would, keeping results bit-identical.
+    cachedPosition = parent ? parent->TransformPoint(localPosition) : localPosition;
+    cachedRotation = parent ? parent->Rotation() * localRotation : localRotation;
+    cachedScale = parent ? Vector3::Scale(parent->LossyScale(), localScale) : localScale;
+    worldStale = false;
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
     localPosition = p;
-    Touch();
+    Changed();
 }
 void Transform::SetLocalRotation(const Quaternion& q) {
     localRotation = q.Normalized();
-    Touch();
+    Changed();
 }
 void Transform::SetLocalScale(const Vector3& s) {
     localScale = s;
-    Touch();
+    Changed();
 }
 
 Vector3 Transform::Position() const {
-    return parent ? parent->TransformPoint(localPosition) : localPosition;
+    if (worldStale) {
+        UpdateWorld();
+    }
+    return cachedPosition;
 }
 
 Quaternion Transform::Rotation() const {
-    return parent ? parent->Rotation() * localRotation : localRotation;
+    if (worldStale) {
+        UpdateWorld();
+    }
+    return cachedRotation;
 }
 
 Vector3 Transform::LossyScale() const {
-    return parent ? Vector3::Scale(parent->LossyScale(), localScale) : localScale;
+    if (worldStale) {
+        UpdateWorld();
+    }
+    return cachedScale;
 }
 
 void Transform::SetPosition(const Vector3& p) {
     localPosition = parent ? parent->InverseTransformPoint(p) : p;
-    Touch();
+    Changed();
 }
 
 void Transform::SetRotation(const Quaternion& q) {
     localRotation = parent ? (Quaternion::Inverse(parent->Rotation()) * q).Normalized() : q.Normalized();
-    Touch();
+    Changed();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -117,12 +146,13 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
         world->RemoveRoot(*owner);
     }
     parent = newParent;
-    Touch();
     if (parent) {
         parent->children.push_back(this);
     } else if (world) {
         world->AddRoot(*owner);
     }
+    detail::HierarchyChanged();
+    Changed();
     if (keepWorld) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -130,6 +160,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
         auto safeDiv = [](float a, float b) { return b == 0.f ? 0.f : a / b; };
         localScale = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
                       safeDiv(worldScale.z, parentScale.z)};
+        Changed();
     }
     const bool nowActive = owner->ActiveInHierarchy();
     if (world && wasActive != nowActive) {
@@ -214,6 +245,7 @@ void GameObject::SetActive(bool active) {
     }
     const bool parentActive = !transform.parent || transform.parent->owner->ActiveInHierarchy();
     activeSelf = active;
+    detail::HierarchyChanged();
     if (inWorld && parentActive && !destroyRequested) {
         World::Current().OnActivationChanged(*this, active);
     }
@@ -230,6 +262,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
         c.type = Types().Find(std::type_index(typeid(c)));
     }
     components.push_back(std::move(component));
+    detail::HierarchyChanged();
     if (inWorld) {
         World::Current().OnComponentAdded(c);
     }
@@ -369,6 +402,18 @@ std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) {
 }
 
 namespace detail {
+namespace {
+uint64_t hierarchyVersion = 1;
+}  // namespace
+
+uint64_t HierarchyVersion() {
+    return hierarchyVersion;
+}
+
+void HierarchyChanged() {
+    ++hierarchyVersion;
+}
+
 Transform& TransformOf(GameObject& object) {
     return object.GetTransform();
 }

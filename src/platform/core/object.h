@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/handle.h"
@@ -40,6 +42,8 @@ public:
     void SetLocalScale(const Vector3& s);
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e.x, e.y, e.z)); }
 
+    // World values, computed once after each change of this transform or an
+    // ancestor (the same arithmetic as walking the chain, so the same bits).
     Vector3 Position() const;
     Quaternion Rotation() const;
     Vector3 LossyScale() const;
@@ -74,9 +78,10 @@ public:
     bool IsChildOf(const Transform& other) const;  // self counts
 
     // Change stamps, for caches of world poses: every write of a transform's
-    // local values or parent takes the next value of one counter shared by all
-    // transforms. A world pose is unchanged since the counter read S when no
-    // transform up its parent chain has a stamp above S.
+    // own local values or parent (not an ancestor's) takes the next value of
+    // one counter shared by all transforms. A world pose is unchanged since
+    // the counter read S when no transform up its parent chain has a stamp
+    // above S; a transform moved when its stamp rose.
     uint64_t ChangeStamp() const { return changeStamp; }
     static uint64_t LatestChangeStamp();
 
@@ -84,7 +89,10 @@ private:
     friend class GameObject;
     friend class World;
     explicit Transform(GameObject* owner) : owner(owner) {}
-    void Touch();
+    // Counts a change and marks the world values of this transform and its descendants stale.
+    void Changed();
+    void MarkWorldStale();
+    void UpdateWorld() const;
 
     GameObject* owner;
     Transform* parent = nullptr;
@@ -93,6 +101,12 @@ private:
     Quaternion localRotation = Quaternion::Identity;
     Vector3 localScale = Vector3::One;
     uint64_t changeStamp = 0;
+    // A stale transform's descendants are all stale too, so marking stops at
+    // the first stale one and a fresh one always has fresh ancestors.
+    mutable bool worldStale = true;
+    mutable Vector3 cachedPosition;
+    mutable Quaternion cachedRotation = Quaternion::Identity;
+    mutable Vector3 cachedScale = Vector3::One;
 };
 
 class GameObject final : public Object {
@@ -248,11 +262,49 @@ template <class T>
 T* FindObjectOfType(bool includeInactive = false);
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+// The list FindObjectsOfType returns, kept between calls and walked again
+// only after the hierarchy changed. The reference is valid until the next
+// change: do not hold it across code that creates, destroys, activates,
+// deactivates or reparents objects or adds components.
+template <class T>
+const std::vector<T*>& ObjectsOfType(bool includeInactive = false);
+
+namespace detail {
+// Rises on every change that can alter a walk of the loaded objects: roots,
+// parents, activation, components added or destroyed, worlds made or ended.
+uint64_t HierarchyVersion();
+void HierarchyChanged();
+}  // namespace detail
 
 // The roots of every loaded scene in lookup order.
 const std::vector<GameObject*>& RootObjects();
 
 // ---- template implementations ----
+
+namespace detail {
+// `c` as a T, or nullptr. Whether a registered type is a T is found by one
+// dynamic_cast per pair of types and then remembered, so lookups on hot paths
+// cost a hash probe; unregistered helpers are cast each time.
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else if constexpr (!std::is_base_of_v<Component, T>) {
+        return dynamic_cast<T*>(c);
+    } else {
+        const TypeInfo* type = c->Type();
+        if (!type) {
+            return dynamic_cast<T*>(c);
+        }
+        static std::unordered_map<const TypeInfo*, bool> isA;
+        auto [it, added] = isA.try_emplace(type, false);
+        if (added) {
+            it->second = dynamic_cast<T*>(c) != nullptr;
+        }
+        return it->second ? static_cast<T*>(c) : nullptr;
+    }
+}
+}  // namespace detail
 
 template <class T>
 T* GameObject::GetComponent() const {
@@ -260,7 +312,7 @@ T* GameObject::GetComponent() const {
         if (c->destroyRequested) {
             continue;
         }
-        if (auto* t = dynamic_cast<T*>(c.get())) {
+        if (T* t = detail::ComponentAs<T>(c.get())) {
             return t;
         }
     }
@@ -271,7 +323,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested) {
+        if (T* t = detail::ComponentAs<T>(c.get()); t && !c->destroyRequested) {
             out.push_back(t);
         }
     }
@@ -334,30 +386,37 @@ T* GameObject::GetComponentInParent() const {
 }
 
 template <class T>
-T* FindObjectOfType(bool includeInactive) {
-    T* found = nullptr;
-    for (GameObject* root : RootObjects()) {
-        if (detail::VisitDepthFirst(*root, includeInactive, [&](const GameObject& o) {
-                found = o.GetComponent<T>();
-                return found != nullptr;
-            })) {
-            break;
+const std::vector<T*>& ObjectsOfType(bool includeInactive) {
+    // One cache per type and flag; version 0 never matches (versions start at 1).
+    struct Cache {
+        uint64_t version = 0;
+        std::vector<T*> list;
+    };
+    static Cache caches[2];
+    Cache& cache = caches[includeInactive ? 1 : 0];
+    if (cache.version != detail::HierarchyVersion()) {
+        cache.list.clear();
+        for (GameObject* root : RootObjects()) {
+            detail::VisitDepthFirst(*root, includeInactive, [&](const GameObject& o) {
+                const std::vector<T*> found = o.GetComponents<T>();
+                cache.list.insert(cache.list.end(), found.begin(), found.end());
+                return false;
+            });
         }
+        cache.version = detail::HierarchyVersion();
     }
-    return found;
+    return cache.list;
+}
+
+template <class T>
+T* FindObjectOfType(bool includeInactive) {
+    const std::vector<T*>& all = ObjectsOfType<T>(includeInactive);
+    return all.empty() ? nullptr : all.front();
 }
 
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive) {
-    std::vector<T*> out;
-    for (GameObject* root : RootObjects()) {
-        detail::VisitDepthFirst(*root, includeInactive, [&](const GameObject& o) {
-            auto list = o.GetComponents<T>();
-            out.insert(out.end(), list.begin(), list.end());
-            return false;
-        });
-    }
-    return out;
+    return ObjectsOfType<T>(includeInactive);
 }
 
 }  // namespace pf

@@ -36,6 +36,7 @@ void Compact(std::vector<Component*>& list) {
 
 World::World() : previous(current) {
     current = this;
+    detail::HierarchyChanged();
 }
 
 World::~World() {
@@ -48,6 +49,7 @@ World::~World() {
     routines.clear();
     objects.clear();
     current = previous;
+    detail::HierarchyChanged();
 }
 
 World& World::Current() {
@@ -71,22 +73,26 @@ GameObject& World::CreateObject(std::string name) {
     ref.sceneName = activeSceneName;
     objects.push_back(std::move(object));
     roots.push_back(&ref);
+    detail::HierarchyChanged();
     return ref;
 }
 
 void World::AddRoot(GameObject& object) {
     if (std::find(roots.begin(), roots.end(), &object) == roots.end()) {
         roots.push_back(&object);
+        detail::HierarchyChanged();
     }
 }
 
 void World::InsertRoot(GameObject& object, size_t index) {
     RemoveRoot(object);
     roots.insert(roots.begin() + static_cast<std::ptrdiff_t>(std::min(index, roots.size())), &object);
+    detail::HierarchyChanged();
 }
 
 void World::RemoveRoot(GameObject& object) {
     std::erase(roots, &object);
+    detail::HierarchyChanged();
 }
 
 void World::CollectActive(GameObject& object, std::vector<Component*>& out) {
@@ -179,6 +185,7 @@ void World::AdoptScene(StagedScene scene, bool single) {
     for (GameObject* root : scene.roots) {
         roots.push_back(root);
     }
+    detail::HierarchyChanged();
     for (auto& object : scene.objects) {
         objects.push_back(std::move(object));
     }
@@ -207,6 +214,7 @@ void World::AdoptInstance(std::unique_ptr<GameObject> root,
     if (isRoot) {
         roots.push_back(&r);
     }
+    detail::HierarchyChanged();
     if (r.ActiveInHierarchy()) {
         std::vector<Component*> components;
         CollectActive(r, components);
@@ -305,6 +313,7 @@ void World::RequestDestroy(Component& component) {
         return;
     }
     component.destroyRequested = true;
+    detail::HierarchyChanged();
     componentDestroyQueue.emplace_back(&component);
 }
 
@@ -352,6 +361,7 @@ void World::DestroyNow(GameObject& object) {
     } else {
         RemoveRoot(object);
     }
+    detail::HierarchyChanged();
     const std::unordered_set<GameObject*> dead(tree.begin(), tree.end());
     std::erase_if(objects, [&](const std::unique_ptr<GameObject>& p) { return dead.count(p.get()) > 0; });
 }
@@ -381,6 +391,7 @@ void World::RunDestroys() {
                 DestroyComponentNow(*c);
                 auto& list = c->owner->components;
                 std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+                detail::HierarchyChanged();
             }
         }
         auto queue = std::move(destroyQueue);

@@ -219,6 +219,10 @@ MeshData BuildFlatMesh(const MeshShape& shape) {
 }
 
 namespace {
+// Versions come from one counter, so no two meshes ever share one: a renderer
+// that keys its copies by address cannot mistake a new mesh for an old one.
+uint64_t lastMeshVersion = 0;
+
 bool SameShape(const MeshShape& a, const MeshShape& b) {
     return a.primitive == b.primitive && a.size == b.size && a.radius == b.radius && a.height == b.height &&
            a.subdivisions == b.subdivisions;
@@ -233,6 +237,7 @@ void EditableMesh::Sync() {
     }
     builtFrom = shape;
     built = true;
+    version = ++lastMeshVersion;
     mesh = BuildFlatMesh(shape);
     if (mesh.vertices.empty()) {
         Log("EditableMesh on \"" + Name() +
@@ -269,6 +274,7 @@ void EditableMesh::SetVertices(std::vector<Vector3> vertices) {
         return;
     }
     mesh.vertices = std::move(vertices);
+    version = ++lastMeshVersion;
 }
 
 void EditableMesh::RecalculateNormals() {
@@ -289,6 +295,12 @@ void EditableMesh::RecalculateNormals() {
         const float length = sums[i].Magnitude();
         mesh.normals[i] = length > 0.f ? sums[i] / length : Vector3::Up;
     }
+    version = ++lastMeshVersion;
+}
+
+uint64_t EditableMesh::Version() {
+    Sync();
+    return version;
 }
 
 EditableMesh& EditableMeshOf(MeshRenderer& renderer) {

@@ -108,12 +108,17 @@ public:
     void SetVertices(std::vector<Vector3> vertices);
     // Per-vertex normals from the area-weighted normals of the adjacent triangles.
     void RecalculateNormals();
+    // Changes whenever the arrays change (a rebuild for a new shape, new
+    // vertices, new normals), so a renderer re-reads them only then. Never
+    // the same for two meshes.
+    uint64_t Version();
 
 private:
     void Sync();
     MeshData mesh;
     MeshShape builtFrom;
     bool built = false;
+    uint64_t version = 0;
 };
 
 // The object's editable mesh, added when missing. Logs once when the
