@@ -34,7 +34,7 @@ public:
         dir = mkdtemp(pattern.data());
         std::filesystem::create_directories(dir + "/scenes");
         std::ofstream(dir + "/project.json")
-            << R"({"format": "pondhop-project/1", "scenes": [{"name": "Init", "file": "scenes/Init.json"}],)"
+            << R"({"format": "pondhop-project/1", "application": {"name": "pondhop"}, "scenes": [{"name": "Init", "file": "scenes/Init.json"}],)"
                R"( "layers": ["Default", "", "", "", "", "", "", "", "Ground"]})";
     }
     ~Content() { std::filesystem::remove_all(dir); }

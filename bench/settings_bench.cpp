@@ -64,7 +64,7 @@ public:
         std::ofstream(dir + "/assets/materials/a.json") << R"({"color": "#FF0000"})";
         std::ofstream(dir + "/assets/materials/b.json") << R"({"color": "#00FF00"})";
         std::ofstream(dir + "/project.json")
-            << R"({"format": "pondhop-project/1", "scenes": [{"name": "Init", "file": "scenes/Init.json"},)"
+            << R"({"format": "pondhop-project/1", "application": {"name": "pondhop"}, "scenes": [{"name": "Init", "file": "scenes/Init.json"},)"
                R"( {"name": "Level", "file": "scenes/Level.json"}]})";
         std::ofstream(dir + "/scenes/Init.json") << R"({"format": "pondhop-scene/1", "objects": []})";
         std::ofstream out(dir + "/scenes/Level.json");

@@ -28,7 +28,7 @@ public:
         dir = mkdtemp(pattern.data());
         std::filesystem::create_directories(dir + "/scenes");
         std::ofstream(dir + "/project.json")
-            << R"({"format": "pondhop-project/1", "scenes": [{"name": "Init", "file": "scenes/Init.json"},)"
+            << R"({"format": "pondhop-project/1", "application": {"name": "pondhop"}, "scenes": [{"name": "Init", "file": "scenes/Init.json"},)"
                R"( {"name": "Menu", "file": "scenes/Menu.json"}], "tags": ["Player"], "layers": ["Default"]})";
         std::ofstream(dir + "/scenes/Init.json") << R"({"format": "pondhop-scene/1", "objects": []})";
         std::ofstream out(dir + "/scenes/Menu.json");

@@ -84,7 +84,7 @@ public:
         dir = mkdtemp(pattern.data());
         std::filesystem::create_directories(dir + "/scenes");
         std::ofstream(dir + "/project.json")
-            << R"({"format": "pondhop-project/1", "scenes": [{"name": "Init", "file": "scenes/Init.json"},)"
+            << R"({"format": "pondhop-project/1", "application": {"name": "pondhop"}, "scenes": [{"name": "Init", "file": "scenes/Init.json"},)"
                R"( {"name": "Level", "file": "scenes/Level.json"}]})";
         std::ofstream(dir + "/scenes/Init.json")
             << R"({"format": "pondhop-scene/1", "objects": [{"name": "SYSTEM"}]})";
