@@ -17,7 +17,8 @@ namespace {
 const std::string kContent = PONDHOP_CONTENT_DIR;
 constexpr int kSekund = 25;  // every level's run ends well within this
 
-const char* const kLevely[] = {"Platform_01", "Platform_02", "Bludiste_01", "Run_01", "Auticko_01", "Vor_01"};
+const char* const kLevely[] = {"Platform_01", "Platform_02", "Bludiste_01", "Run_01",
+                               "Auticko_01",  "Vor_01",      "Run_02",      "Auticko_02"};
 
 std::string Skript(const std::string& level) {
     return kContent + "/demo/" + level + "_vr.json";
