@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "commands.h"
-#include "levels/kontrola_levelu.h"
+#include "levels/kontrola_sceny.h"
 #include "platform/core/json_file.h"
 #include "platform/core/type_registry.h"
 #include "platform/navigation/navigation_world.h"
@@ -51,9 +51,11 @@ int RunCheckScenes(const Options& o) {
     }
     pf::SetCurrentProject(&*project);
     int failed = 0;
-    KontrolaLevelu levely;
+    KontrolaSceny krizove;
+    std::vector<std::string> sestava;
     for (size_t i = 0; i < project->buildList.size(); ++i) {
         const auto& entry = project->buildList[i];
+        sestava.push_back(entry.name);
         auto build = pf::BuildSceneFile(*project, entry.file, entry.name, static_cast<int>(i));
         if (!build.scene) {
             ++failed;
@@ -62,7 +64,7 @@ int RunCheckScenes(const Options& o) {
             }
             continue;
         }
-        levely.Pridej(*build.scene);
+        krizove.Pridej(*build.scene, entry.file);
         // The navigation the scene would bake: links must land on its mesh.
         const std::vector<std::string> navigation = pf::CheckNavigation(build.scene->roots);
         if (!navigation.empty()) {
@@ -72,13 +74,13 @@ int RunCheckScenes(const Options& o) {
             }
         }
     }
-    std::vector<std::string> levelChyby;
-    std::vector<std::string> levelVarovani;
-    levely.Vyhodnot([&](const std::string& jmeno) { return project->BuildIndex(jmeno) >= 0; }, levelChyby,
-                    levelVarovani);
-    Report(levelChyby);
-    failed += static_cast<int>(levelChyby.size());
-    for (const auto& w : levelVarovani) {
+    // Checks across the scenes: level records, launchers, music, panels and loader targets.
+    std::vector<std::string> krizoveChyby;
+    std::vector<std::string> krizovaVarovani;
+    krizove.Vyhodnot(sestava, krizoveChyby, krizovaVarovani);
+    Report(krizoveChyby);
+    failed += static_cast<int>(krizoveChyby.size());
+    for (const auto& w : krizovaVarovani) {
         std::cout << w << "\n";
     }
     // Templates no scene uses yet are checked too, and every animator

@@ -22,6 +22,7 @@ int RunHeadless(const Options& o) {
         return exitCode;
     }
     pf::Runtime& runtime = session->GetRuntime();
+    session->StartRecording();
 
     int frames = kDefaultFrames;
     if (o.frames >= 0) {

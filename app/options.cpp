@@ -11,8 +11,10 @@ const char* UsageText() {
            "          [same options as --headless]\n"
            "          opens the window (without a display: says so and runs headless)\n"
            "  pondhop --headless [--scene NAME] [--frames N | --seconds S] [--input FILE]\n"
-           "          [--data-dir DIR] [--secret-file PATH] [--device NAME] [--language CODE]\n"
-           "          [--seed N] [--log FILE] [--editor] [--deep-link TEXT] [--content DIR]\n"
+           "          [--record FILE] [--data-dir DIR] [--secret-file PATH] [--device NAME]\n"
+           "          [--language CODE] [--seed N] [--log FILE] [--editor] [--deep-link TEXT]\n"
+           "          [--content DIR]\n"
+           "          --record FILE writes the run's input as a timeline for --input\n"
            "  pondhop check-scenes [--content DIR]\n"
            "  pondhop prefs list|get KEY|set KEY VALUE [--type int|float|string]|delete KEY\n"
            "          [--secure] [--data-dir DIR] [--secret-file PATH]\n"
@@ -116,6 +118,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--input") {
             if (!value(o.inputFile))
                 return std::nullopt;
+        } else if (a == "--record") {
+            if (!value(o.recordFile))
+                return std::nullopt;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir))
                 return std::nullopt;
@@ -155,6 +160,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     }
     if (!o.screenshot.empty() && o.command != Options::Command::Window) {
         error = "--screenshot draws in the window; leave out --headless";
+        return std::nullopt;
+    }
+    if (!o.recordFile.empty() && !o.screenshot.empty()) {
+        error = "--record records a played run; a screenshot plays none";
+        return std::nullopt;
+    }
+    if (!o.recordFile.empty() && o.recordFile == o.inputFile) {
+        error = "--record would overwrite the --input timeline \"" + o.inputFile + "\"";
         return std::nullopt;
     }
     if (o.frames >= 0 && o.seconds >= 0) {

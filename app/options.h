@@ -15,6 +15,7 @@ struct Options {
     int frames = -1;    // -1: from seconds or the default
     double seconds = -1;
     std::string inputFile;
+    std::string recordFile;  // write the run's input here as an input timeline ("" = no recording)
     std::string screenshot;  // window runs: write the last frame here as a PNG and exit
     int quality = -1;        // window runs: start at this graphics quality level (-1 = as the settings say)
     int antiAliasing = -1;   // window runs: start with these samples, 0, 2, 4 or 8 (-1 = as the settings say)

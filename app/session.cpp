@@ -1,5 +1,6 @@
 #include "session.h"
 
+#include <fstream>
 #include <iostream>
 
 #include "platform/core/log.h"
@@ -62,11 +63,42 @@ std::unique_ptr<Session> Session::Start(const Options& o, int& exitCode) {
         s->timeline = std::move(load.timeline);
         s->runtime->GetInput().AddSource(*s->timeline);
     }
+    if (!o.recordFile.empty()) {
+        // Found out now, not after the player has played the whole run.
+        if (!std::ofstream(o.recordFile, std::ios::app)) {
+            std::cerr << "pondhop: cannot write the recording \"" << o.recordFile << "\"\n";
+            return nullptr;
+        }
+        s->recordFile = o.recordFile;
+        s->replayCommand = "pondhop --headless" + (o.scene.empty() ? std::string() : " --scene " + o.scene) +
+                           " --device " + o.device + " --seed " + std::to_string(o.seed) +
+                           (o.language.empty() ? std::string() : " --language " + o.language) + " --input " +
+                           o.recordFile;
+    }
     exitCode = 0;
     return s;
 }
 
+void Session::StartRecording() {
+    if (!recordFile.empty() && runtime && !recorder) {
+        recorder.emplace(runtime->GetInput().Raw());
+        runtime->GetInput().AddSource(*recorder);
+    }
+}
+
 void Session::EndRuntime() {
+    if (runtime && recorder) {
+        runtime->GetInput().RemoveSource(*recorder);
+        const std::string replay = replayCommand + " --frames " + std::to_string(recorder->Frames());
+        if (pf::Status saved =
+                recorder->Save(recordFile, "replay from the data directory as it was: " + replay)) {
+            pf::Log("record: " + std::to_string(recorder->EventCount()) + " events over " +
+                    std::to_string(recorder->Frames()) + " frames written to " + recordFile);
+        } else {
+            pf::Log("record: " + saved.reason);
+        }
+        recorder.reset();
+    }
     if (runtime && timeline) {
         runtime->GetInput().RemoveSource(*timeline);
     }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <thread>
 
 #include "commands.h"
 #include "platform/core/application.h"
@@ -45,9 +46,14 @@ int Play(const Options& o, pf::Window& window, pf::Renderer& renderer, Session& 
     pf::Runtime& runtime = session.GetRuntime();
     // A screenshot is drawn from the scripted input alone, so it is the same on every machine.
     const bool live = o.screenshot.empty();
+    // A recording plays on the headless clock and screen (one 1/60 s step per
+    // frame, the device's screen size), so `--headless --input` replays it
+    // frame for frame; the picture is scaled to the window.
+    const bool recording = !o.recordFile.empty();
     pf::SdlInput devices(pf::Device().isHeadsetTarget);
     if (live) {
         runtime.GetInput().AddSource(devices);
+        session.StartRecording();
         auto audio = pf::OpenSdlAudio();
         if (audio.output) {
             pf::SetAudioOutput(std::move(audio.output));
@@ -57,7 +63,9 @@ int Play(const Options& o, pf::Window& window, pf::Renderer& renderer, Session& 
     }
     int width = 0, height = 0;
     window.DrawableSize(width, height);
-    pf::Screen::SetSize(width, height);
+    if (!recording) {
+        pf::Screen::SetSize(width, height);
+    }
 
     // Chosen on the command line: they hold for the run, over the game's own quality settings.
     if (o.quality >= 0) {
@@ -82,15 +90,23 @@ int Play(const Options& o, pf::Window& window, pf::Renderer& renderer, Session& 
                 }
             });
             window.DrawableSize(width, height);
-            pf::Screen::SetSize(width, height);
             devices.SetViewSize(width, height);
+            if (recording) {
+                devices.SetScreenSize(pf::Screen::Width(), pf::Screen::Height());
+            } else {
+                pf::Screen::SetSize(width, height);
+            }
             if (live) {
                 window.ApplyCursor();
+            }
+            if (recording) {
+                // Vsync may run faster than 60 Hz: the game must not.
+                std::this_thread::sleep_until(last + std::chrono::duration<double>(kScreenshotStep));
             }
             const auto now = std::chrono::steady_clock::now();
             const float real = std::chrono::duration<float>(now - last).count();
             last = now;
-            runtime.Frame(live ? std::clamp(real, 0.f, kLongestStep) : kScreenshotStep);
+            runtime.Frame(live && !recording ? std::clamp(real, 0.f, kLongestStep) : kScreenshotStep);
             renderer.SetOneEyeMirror(window.OneEyeMirror());
             const auto drawStart = std::chrono::steady_clock::now();
             renderer.DrawFrame(width, height);
@@ -172,6 +188,12 @@ std::optional<Demo> DemoOptions(const Options& o) {
 int RunWindow(const Options& o) {
     pf::WindowSettings settings;
     settings.title = pf::CurrentApplication().title;
+    if (!o.recordFile.empty()) {
+        // The window keeps the shape of the device's screen, which a recording plays on.
+        if (auto device = pf::DeviceProfile::ByName(o.device); device && device->screenWidth > 0) {
+            settings.height = std::max(1, settings.width * device->screenHeight / device->screenWidth);
+        }
+    }
     settings.allowOffscreen = !o.screenshot.empty();
     auto opened = pf::Window::Open(settings);
     if (!opened.window) {

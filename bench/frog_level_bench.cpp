@@ -29,7 +29,7 @@ public:
         std::filesystem::create_directories(dir + "/scenes");
         std::filesystem::create_directories(dir + "/assets/animators");
         std::ofstream(dir + "/project.json")
-            << R"({"format": "pondhop-project/1", "scenes": [{"name": "Init", "file": "scenes/Init.json"},)"
+            << R"({"format": "pondhop-project/1", "application": {"name": "pondhop"}, "scenes": [{"name": "Init", "file": "scenes/Init.json"},)"
                R"( {"name": "Level", "file": "scenes/Level.json"}], "tags": ["Player", "Nepritel", "MainCamera"],)"
                R"( "layers": ["Default", "", "", "", "", "", "", "", "Ground"]})";
         std::ofstream(dir + "/scenes/Init.json")

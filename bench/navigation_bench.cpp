@@ -1,7 +1,9 @@
 // Navigation cost: baking a level of a few hundred primitives, and one frame
-// of 100 agents walking across a level around an obstacle. Each is measured
-// through the engine layer and as the same work in raw Recast/Detour calls;
-// the ratio of the two is the layer's overhead.
+// of 10 to 300 agents walking across a level around an obstacle and around
+// each other. Each is measured through the engine layer and as the same work
+// in raw Recast/Detour calls (the same mesh, agents, targets, neighbours and
+// velocity sampling); the ratio of the two is the layer's overhead. Agent
+// frames report mean_us and p99_us per frame.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +11,7 @@
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
+#include <recastnavigation/DetourObstacleAvoidance.h>
 #include <recastnavigation/Recast.h>
 
 #include <algorithm>
@@ -17,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include "frame_times.h"
 #include "platform/core/engine_types.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
@@ -27,7 +31,6 @@
 namespace {
 
 constexpr float kDt = 1.f / 60.f;
-constexpr int kAgents = 100;
 constexpr float kRing = 20.f;  // agents walk across a ring of this radius
 constexpr float kObstacleRadius = 2.f;
 
@@ -74,8 +77,8 @@ struct LayerLevel {
     }
 };
 
-pf::Vector3 RingPoint(int i, float side) {
-    const float a = 2.f * pf::Mathf::PI * static_cast<float>(i) / kAgents;
+pf::Vector3 RingPoint(int i, int count, float side) {
+    const float a = 2.f * pf::Mathf::PI * static_cast<float>(i) / static_cast<float>(count);
     return {side * kRing * std::cos(a), 0.f, side * kRing * std::sin(a)};
 }
 
@@ -94,28 +97,33 @@ void BM_NavigationBake_Layer(benchmark::State& state) {
 BENCHMARK(BM_NavigationBake_Layer)->Apply(BakeArguments);
 
 void BM_NavigationAgents_Layer(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
     LayerLevel level(Level(20));
     auto& obstacle = pf::GameObject::Create("Frog").AddComponent<pf::NavMeshObstacle>();
     obstacle.radius = kObstacleRadius;
     std::vector<pf::NavMeshAgent*> agents;
-    std::vector<float> side(kAgents, -1.f);
-    for (int i = 0; i < kAgents; ++i) {
+    std::vector<float> side(static_cast<size_t>(count), -1.f);
+    for (int i = 0; i < count; ++i) {
         pf::GameObject& o = pf::GameObject::Create("Creature");
-        o.GetTransform().SetPosition(RingPoint(i, 1.f));
+        o.GetTransform().SetPosition(RingPoint(i, count, 1.f));
         agents.push_back(&o.AddComponent<pf::NavMeshAgent>());
-        agents.back()->SetDestination(RingPoint(i, -1.f));
+        agents.back()->SetDestination(RingPoint(i, count, -1.f));
     }
+    bench::FrameTimes times;
     for (auto _ : state) {
-        level.navigation.Update(kDt);
-        for (int i = 0; i < kAgents; ++i) {
-            if (!agents[i]->PathPending() && agents[i]->RemainingDistance() < 0.1f) {
-                side[i] = -side[i];
-                agents[i]->SetDestination(RingPoint(i, -side[i]));
+        times.Time([&] {
+            level.navigation.Update(kDt);
+            for (size_t i = 0; i < agents.size(); ++i) {
+                if (!agents[i]->PathPending() && agents[i]->RemainingDistance() < 0.1f) {
+                    side[i] = -side[i];
+                    agents[i]->SetDestination(RingPoint(static_cast<int>(i), count, -side[i]));
+                }
             }
-        }
+        });
     }
+    times.Report(state, count);
 }
-BENCHMARK(BM_NavigationAgents_Layer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NavigationAgents_Layer)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 // ---- the same work in raw Recast/Detour calls ----
 
@@ -241,20 +249,30 @@ void BM_NavigationBake_Raw(benchmark::State& state) {
 }
 BENCHMARK(BM_NavigationBake_Raw)->Apply(BakeArguments);
 
-// A bare agent: the polygon corridor, corner following, a speed ramp and the
-// obstacle circle, with no components, transforms or checks around it.
+// A bare agent: the polygon corridor, corner following, a speed ramp, the
+// six nearest agents avoided with Detour's velocity sampling and the obstacle
+// circle, with no components, transforms or checks around it.
 struct RawAgent {
     dtPolyRef path[256];
     int count = 0;
     float pos[3];
     float target[3];
+    float vel[3] = {0, 0, 0};
     float speed = 0.f;
     int index = 0;
     float side = -1.f;
 };
 
-void RawPlan(RawMesh& m, RawAgent& a) {
-    const pf::Vector3 goal = RingPoint(a.index, -a.side);
+struct RawCrowd {
+    std::unique_ptr<RawMesh> mesh;
+    std::vector<RawAgent> agents;
+    dtObstacleAvoidanceQuery* avoidance = dtAllocObstacleAvoidanceQuery();
+    dtObstacleAvoidanceParams params{};
+    ~RawCrowd() { dtFreeObstacleAvoidanceQuery(avoidance); }
+};
+
+void RawPlan(RawMesh& m, RawAgent& a, int count) {
+    const pf::Vector3 goal = RingPoint(a.index, count, -a.side);
     const float ext[3] = {2.f, 2.f, 2.f};
     dtPolyRef start = 0;
     dtPolyRef end = 0;
@@ -264,7 +282,44 @@ void RawPlan(RawMesh& m, RawAgent& a) {
     m.query->findPath(start, end, startPos, a.target, &m.filter, a.path, &a.count, 256);
 }
 
-void RawStep(RawMesh& m, RawAgent& a) {
+// The layer's neighbours: the six nearest within twelve radii.
+void RawAvoid(RawCrowd& crowd, const RawAgent& a, const float* desired, float* out) {
+    constexpr float kRadius = 0.5f;
+    constexpr float kRange = kRadius * 12.f + kRadius;
+    std::pair<float, const RawAgent*> near[6];
+    int n = 0;
+    for (const RawAgent& o : crowd.agents) {
+        const float dx = o.pos[0] - a.pos[0];
+        const float dz = o.pos[2] - a.pos[2];
+        const float d2 = dx * dx + dz * dz;
+        if (&o == &a || d2 >= kRange * kRange) {
+            continue;
+        }
+        if (n < 6) {
+            near[n++] = {d2, &o};
+        } else if (d2 < near[5].first) {
+            near[5] = {d2, &o};
+        } else {
+            continue;
+        }
+        for (int i = n - 1; i > 0 && near[i].first < near[i - 1].first; --i) {
+            std::swap(near[i], near[i - 1]);
+        }
+    }
+    if (n == 0) {
+        dtVcopy(out, desired);
+        return;
+    }
+    crowd.avoidance->reset();
+    for (int i = 0; i < n; ++i) {
+        const RawAgent& o = *near[i].second;
+        crowd.avoidance->addCircle(o.pos, kRadius, o.vel, o.vel);
+    }
+    crowd.avoidance->sampleVelocityAdaptive(a.pos, kRadius, 3.5f, a.vel, desired, out, &crowd.params);
+}
+
+void RawStep(RawCrowd& crowd, RawAgent& a) {
+    RawMesh& m = *crowd.mesh;
     float corners[64 * 3];
     int n = 0;
     m.query->findStraightPath(a.pos, a.target, a.path, a.count, corners, nullptr, nullptr, &n, 64);
@@ -276,7 +331,7 @@ void RawStep(RawMesh& m, RawAgent& a) {
     }
     if (remaining < 0.1f) {
         a.side = -a.side;
-        RawPlan(m, a);
+        RawPlan(m, a, static_cast<int>(crowd.agents.size()));
         return;
     }
     a.speed = std::min(3.5f, std::min(a.speed + 8.f * kDt, std::sqrt(16.f * remaining)));
@@ -284,8 +339,12 @@ void RawStep(RawMesh& m, RawAgent& a) {
     float dir[3];
     dtVsub(dir, next, a.pos);
     const float len = std::max(dtVlen(dir), 1e-6f);
+    float desired[3];
+    dtVscale(desired, dir, std::min(a.speed, len / kDt) / len);
+    float velocity[3];
+    RawAvoid(crowd, a, desired, velocity);
     float step[3];
-    dtVscale(step, dir, std::min(a.speed * kDt, len) / len);
+    dtVscale(step, velocity, kDt);
     // The obstacle circle at the origin, grown by the agent radius.
     const float reach = kObstacleRadius + 0.5f;
     const float px = a.pos[0] + step[0];
@@ -295,12 +354,12 @@ void RawStep(RawMesh& m, RawAgent& a) {
         step[0] = px / d * reach - a.pos[0];
         step[2] = pz / d * reach - a.pos[2];
     }
-    float desired[3];
-    dtVadd(desired, a.pos, step);
+    float wanted[3];
+    dtVadd(wanted, a.pos, step);
     dtPolyRef visited[16];
     int nvisited = 0;
     float result[3];
-    m.query->moveAlongSurface(a.path[0], a.pos, desired, &m.filter, result, visited, &nvisited, 16);
+    m.query->moveAlongSurface(a.path[0], a.pos, wanted, &m.filter, result, visited, &nvisited, 16);
     for (int i = nvisited - 1; i >= 0; --i) {
         int j = 0;
         while (j < a.count && a.path[j] != visited[i]) {
@@ -318,24 +377,45 @@ void RawStep(RawMesh& m, RawAgent& a) {
         }
     }
     m.query->getPolyHeight(a.path[0], result, &result[1]);
+    dtVsub(a.vel, result, a.pos);
+    dtVscale(a.vel, a.vel, 1.f / kDt);
     dtVcopy(a.pos, result);
 }
 
 void BM_NavigationAgents_Raw(benchmark::State& state) {
-    std::unique_ptr<RawMesh> mesh = RawBake(Level(20));
-    std::vector<RawAgent> agents(kAgents);
-    for (int i = 0; i < kAgents; ++i) {
-        const pf::Vector3 p = RingPoint(i, 1.f);
-        agents[static_cast<size_t>(i)].index = i;
-        dtVcopy(agents[static_cast<size_t>(i)].pos, &p.x);
-        RawPlan(*mesh, agents[static_cast<size_t>(i)]);
+    const int count = static_cast<int>(state.range(0));
+    RawCrowd crowd;
+    crowd.mesh = RawBake(Level(20));
+    crowd.avoidance->init(6, 0);
+    // The layer's sampling: three rings of eight directions over a 2.5 s horizon.
+    crowd.params.velBias = 0.f;
+    crowd.params.weightDesVel = 2.f;
+    crowd.params.weightCurVel = 0.75f;
+    crowd.params.weightSide = 0.f;
+    crowd.params.weightToi = 2.5f;
+    crowd.params.horizTime = 2.5f;
+    crowd.params.gridSize = 33;
+    crowd.params.adaptiveDivs = 8;
+    crowd.params.adaptiveRings = 3;
+    crowd.params.adaptiveDepth = 1;
+    crowd.agents.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        RawAgent& a = crowd.agents[static_cast<size_t>(i)];
+        const pf::Vector3 p = RingPoint(i, count, 1.f);
+        a.index = i;
+        dtVcopy(a.pos, &p.x);
+        RawPlan(*crowd.mesh, a, count);
     }
+    bench::FrameTimes times;
     for (auto _ : state) {
-        for (RawAgent& a : agents) {
-            RawStep(*mesh, a);
-        }
+        times.Time([&] {
+            for (RawAgent& a : crowd.agents) {
+                RawStep(crowd, a);
+            }
+        });
     }
+    times.Report(state, count);
 }
-BENCHMARK(BM_NavigationAgents_Raw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NavigationAgents_Raw)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -61,7 +61,7 @@ void BM_BuildDrawList(benchmark::State& state, const std::string& scene) {
     state.counters["triangles"] = static_cast<double>(list.triangles);
 }
 BENCHMARK_CAPTURE(BM_BuildDrawList, Platform_01, std::string("Platform_01"))->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_BuildDrawList, Level_01, std::string("Level_01"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BuildDrawList, Benchmark, std::string("Benchmark"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_BuildDrawList, Menu, std::string("Menu"))->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "frog/platform_scena_omezeni.h"
 #include "frog/platform_smrt.h"
 #include "frog/platform_smrt_v2.h"
+#include "frog/spinac.h"
 #include "platform/core/type_registry.h"
 
 namespace pondhop {
@@ -34,6 +35,7 @@ void RegisterFrogComponents(pf::TypeRegistry& r) {
     r.Register<KameraRun>("KameraRun");
     r.Register<KameraAuto>("KameraAuto");
     r.Register<KameraVor>("KameraVor");
+    r.Register<Spinac>("Spinac");
 }
 
 }  // namespace pondhop

@@ -169,6 +169,19 @@ void SdlInput::SetViewSize(int width, int height) {
     viewHeight = std::max(height, 1);
 }
 
+void SdlInput::SetScreenSize(int width, int height) {
+    screenWidth = std::max(width, 0);
+    screenHeight = std::max(height, 0);
+}
+
+Vector2 SdlInput::ScreenScale() const {
+    if (screenWidth <= 0 || screenHeight <= 0) {
+        return {1.f, 1.f};
+    }
+    return {static_cast<float>(screenWidth) / static_cast<float>(viewWidth),
+            static_cast<float>(screenHeight) / static_cast<float>(viewHeight)};
+}
+
 void SdlInput::Poll(RawInput& raw, int, double) {
     raw.mousePresent = true;
     if (emulateHeadset) {
@@ -243,9 +256,12 @@ void SdlInput::Apply(const SDL_Event& e, RawInput& raw) {
             }
             break;
         }
-        case SDL_MOUSEMOTION:
-            raw.mousePosition = {static_cast<float>(e.motion.x), static_cast<float>(viewHeight - e.motion.y)};
-            raw.mouseDelta += Vector2{static_cast<float>(e.motion.xrel), static_cast<float>(-e.motion.yrel)};
+        case SDL_MOUSEMOTION: {
+            const Vector2 scale = ScreenScale();
+            raw.mousePosition = {static_cast<float>(e.motion.x) * scale.x,
+                                 static_cast<float>(viewHeight - e.motion.y) * scale.y};
+            raw.mouseDelta += Vector2{static_cast<float>(e.motion.xrel) * scale.x,
+                                      static_cast<float>(-e.motion.yrel) * scale.y};
             if (emulateHeadset) {
                 yaw += static_cast<float>(e.motion.xrel) * kDegreesPerPixel;
                 pitch = std::clamp(pitch + static_cast<float>(e.motion.yrel) * kDegreesPerPixel, -kPitchLimit,
@@ -253,6 +269,7 @@ void SdlInput::Apply(const SDL_Event& e, RawInput& raw) {
                 raw.controller.rotation = Quaternion::Euler(pitch, yaw, 0.f);
             }
             break;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
@@ -272,8 +289,9 @@ void SdlInput::Apply(const SDL_Event& e, RawInput& raw) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             const int id = static_cast<int>(e.tfinger.fingerId);
-            const Vector2 p{e.tfinger.x * static_cast<float>(viewWidth),
-                            (1.f - e.tfinger.y) * static_cast<float>(viewHeight)};
+            const Vector2 scale = ScreenScale();
+            const Vector2 p{e.tfinger.x * static_cast<float>(viewWidth) * scale.x,
+                            (1.f - e.tfinger.y) * static_cast<float>(viewHeight) * scale.y};
             auto it = std::find_if(raw.touches.begin(), raw.touches.end(),
                                    [&](const RawTouch& t) { return t.fingerId == id; });
             if (it == raw.touches.end()) {

@@ -30,16 +30,22 @@ public:
     void Queue(const SDL_Event& event);
     // The view's size in pixels, for the lower-left origin and touch positions.
     void SetViewSize(int width, int height);
+    // The game's screen in pixels when it differs from the view (a recording
+    // keeps the device's screen): mouse and touch positions are scaled to it.
+    // 0 × 0 = the view itself.
+    void SetScreenSize(int width, int height);
 
     void Poll(RawInput& raw, int frame, double realTime) override;
 
 private:
     void Apply(const SDL_Event& e, RawInput& raw);
     void ApplyHeadsetKey(int scancode, bool down, RawInput& raw);
+    Vector2 ScreenScale() const;           // screen pixels per view pixel, each way
     int SlotOf(int32_t instanceId) const;  // -1 when unknown
 
     bool emulateHeadset;
     int viewWidth = 1, viewHeight = 1;
+    int screenWidth = 0, screenHeight = 0;  // 0 = the view
     std::vector<SDL_Event> pending;
     std::vector<_SDL_GameController*> pads;  // by slot; null = unplugged
     float yaw = 0.f, pitch = 0.f;            // emulated controller (degrees)

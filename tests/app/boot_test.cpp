@@ -47,11 +47,11 @@ TEST_F(BootTest, WithoutASceneTheBootSceneReachesTheMenuTwoFramesAfterTheDecisio
 }
 
 TEST_F(BootTest, ALevelOpenedOnItsOwnLoadsTheStandInsAndItselfThenPlays) {
-    const RunResult r = RunPondhop("--headless --seconds 1 --scene Level_01" + DataDir());
+    const RunResult r = RunPondhop("--headless --seconds 1 --scene Platform_01" + DataDir());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const size_t menu = r.output.find("Nacitam scenu: InitMenu");
     const size_t level = r.output.find("Nacitam scenu: InitLevel");
-    const size_t znovu = r.output.find("Nacitam scenu: Level_01");
+    const size_t znovu = r.output.find("Nacitam scenu: Platform_01");
     ASSERT_NE(menu, std::string::npos) << r.output;
     EXPECT_LT(menu, level);
     EXPECT_LT(level, znovu);
@@ -62,7 +62,7 @@ TEST_F(BootTest, ALevelOpenedOnItsOwnLoadsTheStandInsAndItselfThenPlays) {
         << r.output;  // the level is set up
 
     // The set-up counted one attempt of the current level.
-    const RunResult pokusy = RunPondhop("prefs get LevelSplnenPocitadloAnalytika_Level_01" + DataDir());
+    const RunResult pokusy = RunPondhop("prefs get LevelSplnenPocitadloAnalytika_Platform_01" + DataDir());
     EXPECT_NE(pokusy.output.find("1"), std::string::npos) << pokusy.output;
 }
 

@@ -485,7 +485,7 @@ TEST(InputTimelineTest, ParseErrorsNameFileEventAndField) {
          "input.json: events[1]: no event kind (one of key, button, gamepadButton, mouseButton, "
          "controller, axis, gamepadAxis, mouse, touch, controllerTouch, controllerRotation, "
          "controllerConnected, pointer, pointerRay, click, joysticks, gyro, acceleration, deviceOrientation, "
-         "arTracking, arPlane, headset)"},
+         "arTracking, arPlane, headset, mousePresent)"},
         {{{"frame", 1}, {"key", "spce"}, {"press", true}}, "input.json: events[1].key: unknown key \"spce\""},
         {{{"frame", 1}, {"key", "a"}, {"touch", 0}, {"phase", "began"}},
          "input.json: events[1]: more than one event kind: \"key\", \"touch\""},

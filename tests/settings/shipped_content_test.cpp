@@ -72,7 +72,7 @@ TEST_F(ObsahTest, AFirstBootDetectsTheQualityAndTheMenuPlaysItsCollection) {
 }
 
 TEST_F(ObsahTest, EveryShippedLevelWiresItsSoundsAndPlaysItsModeCollection) {
-    for (const char* level : {"Platform_01", "Level_01"}) {
+    for (const char* level : {"Platform_01"}) {
         NovyBehHry();
         scenario = std::make_unique<Scenario>(PONDHOP_CONTENT_DIR);
         ASSERT_TRUE(scenario->Boot(level));

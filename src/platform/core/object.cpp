@@ -10,14 +10,29 @@ namespace pf {
 
 // ---- Transform ----
 
+namespace {
+uint64_t latestChangeStamp = 0;
+}  // namespace
+
+uint64_t Transform::LatestChangeStamp() {
+    return latestChangeStamp;
+}
+
+void Transform::Touch() {
+    changeStamp = ++latestChangeStamp;
+}
+
 void Transform::SetLocalPosition(const Vector3& p) {
     localPosition = p;
+    Touch();
 }
 void Transform::SetLocalRotation(const Quaternion& q) {
     localRotation = q.Normalized();
+    Touch();
 }
 void Transform::SetLocalScale(const Vector3& s) {
     localScale = s;
+    Touch();
 }
 
 Vector3 Transform::Position() const {
@@ -34,10 +49,12 @@ Vector3 Transform::LossyScale() const {
 
 void Transform::SetPosition(const Vector3& p) {
     localPosition = parent ? parent->InverseTransformPoint(p) : p;
+    Touch();
 }
 
 void Transform::SetRotation(const Quaternion& q) {
     localRotation = parent ? (Quaternion::Inverse(parent->Rotation()) * q).Normalized() : q.Normalized();
+    Touch();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -100,6 +117,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
         world->RemoveRoot(*owner);
     }
     parent = newParent;
+    Touch();
     if (parent) {
         parent->children.push_back(this);
     } else if (world) {

@@ -9,6 +9,7 @@
 //   OnDisable  on deactivation, on disable, and before destruction
 //   OnDestroy  once, when the object or component is destroyed (end of frame)
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,10 +73,18 @@ public:
     Transform* Find(std::string_view path) const;  // "Child/Grandchild" below this
     bool IsChildOf(const Transform& other) const;  // self counts
 
+    // Change stamps, for caches of world poses: every write of a transform's
+    // local values or parent takes the next value of one counter shared by all
+    // transforms. A world pose is unchanged since the counter read S when no
+    // transform up its parent chain has a stamp above S.
+    uint64_t ChangeStamp() const { return changeStamp; }
+    static uint64_t LatestChangeStamp();
+
 private:
     friend class GameObject;
     friend class World;
     explicit Transform(GameObject* owner) : owner(owner) {}
+    void Touch();
 
     GameObject* owner;
     Transform* parent = nullptr;
@@ -83,6 +92,7 @@ private:
     Vector3 localPosition;
     Quaternion localRotation = Quaternion::Identity;
     Vector3 localScale = Vector3::One;
+    uint64_t changeStamp = 0;
 };
 
 class GameObject final : public Object {

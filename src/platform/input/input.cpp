@@ -95,6 +95,15 @@ std::optional<DeviceOrientation> DeviceOrientationFromName(std::string_view name
     return std::nullopt;
 }
 
+std::string_view DeviceOrientationName(DeviceOrientation orientation) {
+    for (const auto& [jmeno, o] : kOrientationNames) {
+        if (o == orientation) {
+            return jmeno;
+        }
+    }
+    return "unknown";
+}
+
 std::string DeviceOrientationList() {
     std::string list;
     for (const auto& entry : kOrientationNames) {

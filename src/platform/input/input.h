@@ -54,7 +54,8 @@ enum class DeviceOrientation {
 // "unknown", "portrait", "portraitUpsideDown", "landscapeLeft", "landscapeRight", "faceUp",
 // "faceDown"; nullopt for any other name.
 std::optional<DeviceOrientation> DeviceOrientationFromName(std::string_view name);
-std::string DeviceOrientationList();  // the names above, comma separated
+std::string DeviceOrientationList();                                    // the names above, comma separated
+std::string_view DeviceOrientationName(DeviceOrientation orientation);  // the name read above
 
 struct InputRay {
     Vector3 origin;     // world units

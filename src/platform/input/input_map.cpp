@@ -246,6 +246,10 @@ std::optional<GamepadAxis> GamepadAxisFromName(std::string_view name) {
     return static_cast<GamepadAxis>(it - kGamepadAxisNames.begin());
 }
 
+std::string_view GamepadAxisName(GamepadAxis axis) {
+    return kGamepadAxisNames[static_cast<std::size_t>(axis)];
+}
+
 bool InputMap::HasAxis(std::string_view name) const {
     return std::any_of(axes.begin(), axes.end(), [&](const AxisBinding& a) { return a.name == name; });
 }

@@ -92,6 +92,7 @@ std::optional<KeyCode> GamepadButtonFromName(std::string_view name);
 enum class GamepadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, DpadX, DpadY };
 inline constexpr int kGamepadAxisCount = 8;
 std::optional<GamepadAxis> GamepadAxisFromName(std::string_view name);
+std::string_view GamepadAxisName(GamepadAxis axis);  // the name GamepadAxisFromName reads
 
 enum class MouseAxis { X, Y };
 

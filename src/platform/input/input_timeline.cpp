@@ -37,6 +37,7 @@ struct InputTimeline::Event {
         ArTracking,
         ArPlane,
         Headset,
+        MousePresent,
     };
     enum class Action { Down, Up, Press };
 
@@ -97,6 +98,7 @@ const std::vector<KindSpec>& KindSpecs() {
         {"arTracking", Kind::ArTracking, {}},
         {"arPlane", Kind::ArPlane, {}},
         {"headset", Kind::Headset, {"down", "press"}},
+        {"mousePresent", Kind::MousePresent, {}},
     };
     return specs;
 }
@@ -287,6 +289,7 @@ private:
                 break;
             case Kind::ArTracking:
             case Kind::ControllerConnected:
+            case Kind::MousePresent:
                 if (value.is_boolean()) {
                     parsed.flag = value.get<bool>();
                 } else {
@@ -437,10 +440,12 @@ private:
         }
         if (auto q = Numbers(value, 4)) {
             Quaternion rotation{(*q)[0], (*q)[1], (*q)[2], (*q)[3]};
-            if (Quaternion::Dot(rotation, rotation) < 1e-12f) {
+            const float lengthSquared = Quaternion::Dot(rotation, rotation);
+            if (lengthSquared < 1e-12f) {
                 Fail(field, "quaternion has zero length");
             }
-            return rotation.Normalized();
+            // A unit quaternion (a recorded one) is kept bit for bit, so a replay matches.
+            return std::abs(lengthSquared - 1.0f) < 1e-6f ? rotation : rotation.Normalized();
         }
         Fail(field, "expected [x, y, z] Euler degrees or [x, y, z, w], got " + QuoteJson(value));
         return Quaternion::Identity;
@@ -646,6 +651,9 @@ void InputTimeline::Apply(const Event& event, RawInput& raw) {
             break;
         case Kind::ControllerConnected:
             raw.controller.connected = event.flag;
+            break;
+        case Kind::MousePresent:
+            raw.mousePresent = event.flag;
             break;
         case Kind::Pointer:
             raw.controller.pointerTarget = event.name;

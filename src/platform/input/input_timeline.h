@@ -32,6 +32,7 @@
 //   "controllerTouch": [x, y]       touchpad touched at -1..1 each way; null lifts
 //   "controllerRotation": [x, y, z] Euler degrees (Quaternion::Euler) or [x, y, z, w]
 //   "controllerConnected": true/false
+//   "mousePresent": true/false      a mouse is attached (the device profile says at start)
 //   "pointer": "/Canvas/Play Button"   what the controller points at; "" for nothing
 //   "pointerRay": {"origin": [x, y, z], "direction": [x, y, z]}, or null for none
 //   "click": "/Canvas/Menu Panel/Play Button"   queues one UI click on that object

@@ -25,12 +25,21 @@ Vector3 Flat(const Vector3& v) {
     return {v.x, 0.f, v.z};
 }
 
-// Seconds until a circle of `reach` around the origin is hit by a point at
-// `from` moving at `v`; kHorizon when not within it. A point already inside
-// hits at once unless it moves out.
-float TimeToImpact(const Vector3& from, const Vector3& v, float reach) {
-    const float c = Vector3::Dot(from, from) - reach * reach;
-    const float b = Vector3::Dot(from, v);
+// A neighbour as the candidate velocities meet it: its offset toward the
+// agent, its velocity and the reach of the two radii, flat on the ground.
+struct Neighbour {
+    Vector3 from;      // agent position − neighbour position
+    Vector3 velocity;  // the neighbour's
+    float reach = 0;   // sum of the radii
+    float inside = 0;  // |from|² − reach²: < 0 when the circles overlap
+};
+
+// Seconds until the circle of `n.reach` around the neighbour is hit by the
+// agent moving at `v` relative to it; kHorizon when not within it. An agent
+// already inside hits at once unless it moves out.
+float TimeToImpact(const Neighbour& n, const Vector3& v) {
+    const float c = n.inside;
+    const float b = Vector3::Dot(n.from, v);
     if (c < 0.f) {
         return b >= 0.f ? kHorizon : 0.f;
     }
@@ -44,6 +53,28 @@ float TimeToImpact(const Vector3& from, const Vector3& v, float reach) {
     }
     const float t = (-b - std::sqrt(disc)) / a;
     return t < kHorizon ? std::max(t, 0.f) : kHorizon;
+}
+
+float Length(const Vector3& v) {
+    return std::sqrt(v.SqrMagnitude());
+}
+
+// cos and sin of the candidate directions' angles from the desired heading.
+struct Turn {
+    float c;
+    float s;
+};
+const std::array<Turn, kDirections>& Turns() {
+    static const std::array<Turn, kDirections> turns = [] {
+        std::array<Turn, kDirections> out{};
+        const float step = 6.2831853f / static_cast<float>(kDirections);
+        for (int d = 0; d < kDirections; ++d) {
+            const float angle = step * static_cast<float>(d);
+            out[static_cast<size_t>(d)] = {std::cos(angle), std::sin(angle)};
+        }
+        return out;
+    }();
+    return turns;
 }
 
 }  // namespace
@@ -83,16 +114,24 @@ Vector3 AvoidAgents(const Vector3& position, const Vector3& desired, const Vecto
 
     const Vector3 want = Flat(desired);
     const Vector3 now = Flat(current);
+    std::array<Neighbour, kNeighbours> neighbours{};
+    for (size_t i = 0; i < count; ++i) {
+        const AvoidAgent& o = *near[i].second;
+        Neighbour& n = neighbours[i];
+        n.from = Flat(position - o.position);
+        n.velocity = Flat(o.velocity);
+        n.reach = radius + o.radius;
+        n.inside = Vector3::Dot(n.from, n.from) - n.reach * n.reach;
+    }
     auto penalty = [&](const Vector3& v) {
         float impact = kHorizon;
+        // Reciprocal: each side is taken to do half of the avoiding.
+        const Vector3 doubled = v * 2.f - now;
         for (size_t i = 0; i < count; ++i) {
-            const AvoidAgent& o = *near[i].second;
-            // Reciprocal: each side is taken to do half of the avoiding.
-            const Vector3 relative = v * 2.f - now - Flat(o.velocity);
-            impact = std::min(impact, TimeToImpact(Flat(position - o.position), relative, radius + o.radius));
+            impact = std::min(impact, TimeToImpact(neighbours[i], doubled - neighbours[i].velocity));
         }
-        const float toward = (v - want).Magnitude() / maxSpeed;
-        const float steady = (v - now).Magnitude() / maxSpeed;
+        const float toward = Length(v - want) / maxSpeed;
+        const float steady = Length(v - now) / maxSpeed;
         return kWeightDesired * toward + kWeightCurrent * steady +
                kWeightImpact * (1.f / (0.1f + impact / kHorizon)) - kWeightImpact * (1.f / 1.1f);
     };
@@ -100,13 +139,10 @@ Vector3 AvoidAgents(const Vector3& position, const Vector3& desired, const Vecto
     Vector3 best = want;
     float bestPenalty = penalty(want);
     const Vector3 forward = want.SqrMagnitude() > 1e-8f ? want.Normalized() : Vector3::Forward;
-    const float step = 6.2831853f / static_cast<float>(kDirections);
     for (const float ring : kRings) {
-        for (int d = 0; d < kDirections; ++d) {
-            const float angle = step * static_cast<float>(d);
-            const float c = std::cos(angle);
-            const float s = std::sin(angle);
-            const Vector3 dir{forward.x * c - forward.z * s, 0.f, forward.x * s + forward.z * c};
+        for (const Turn& turn : Turns()) {
+            const Vector3 dir{forward.x * turn.c - forward.z * turn.s, 0.f,
+                              forward.x * turn.s + forward.z * turn.c};
             const Vector3 v = dir * (ring * maxSpeed);
             const float p = penalty(v);
             if (p < bestPenalty) {

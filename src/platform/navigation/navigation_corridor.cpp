@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <iterator>
 
 #include "platform/navigation/internal/navigation_detour.h"
 
@@ -47,13 +48,12 @@ bool PathCorridor::MovePosition(const Vector3& desired, const NavMeshData& nav) 
         path.assign(1, visited[visitedCount - 1]);
         target = result;
     } else {
-        std::vector<dtPolyRef> merged;
-        merged.reserve(static_cast<size_t>(visitedCount - 1 - joinVisited) + path.size() - joinPath);
-        for (int i = visitedCount - 1; i > joinVisited; --i) {
-            merged.push_back(visited[i]);
-        }
-        merged.insert(merged.end(), path.begin() + static_cast<std::ptrdiff_t>(joinPath), path.end());
-        path = std::move(merged);
+        // In place, without a new allocation: the prefix before the join goes,
+        // the visited polygons beyond it come first, furthest first.
+        const auto prefix = static_cast<std::ptrdiff_t>(visitedCount - 1 - joinVisited);
+        path.erase(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(joinPath));
+        path.insert(path.begin(), std::reverse_iterator(visited + visitedCount),
+                    std::reverse_iterator(visited + visitedCount) + prefix);
     }
     float height = result.y;
     if (dtStatusSucceed(nav.query->getPolyHeight(path[0], Dt(result), &height))) {

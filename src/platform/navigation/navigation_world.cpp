@@ -236,8 +236,7 @@ void NavigationWorld::Update(float deltaTime) {
         }
         return;
     }
-    std::vector<detail::AvoidCircle> circles;
-    circles.reserve(obstacles.size());
+    circles.clear();
     for (const Ref<NavMeshObstacle>& ref : obstacles) {
         NavMeshObstacle* o = ref.Get();
         if (!o) {
@@ -255,8 +254,7 @@ void NavigationWorld::Update(float deltaTime) {
         o->loggedInvalid = false;
         circles.push_back({centre, o->radius, &o->GetGameObject()});
     }
-    std::vector<detail::AvoidAgent> others;
-    others.reserve(agents.size());
+    others.clear();
     for (const Ref<NavMeshAgent>& ref : agents) {
         const NavMeshAgent* agent = ref.Get();
         if (agent && agent->state->placed && !agent->state->onLink &&

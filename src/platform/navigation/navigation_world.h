@@ -17,7 +17,9 @@ namespace pf {
 class GameObject;
 namespace detail {
 struct NavMeshData;
-}
+struct AvoidCircle;
+struct AvoidAgent;
+}  // namespace detail
 
 class NavigationWorld {
 public:
@@ -51,6 +53,9 @@ private:
     std::vector<Ref<NavMeshAgent>> agents;        // enable order
     std::vector<Ref<NavMeshObstacle>> obstacles;  // enable order
     uint32_t generation = 0;                      // bumps with every new mesh
+    // Scratch of Update, kept so that a frame allocates nothing.
+    std::vector<detail::AvoidCircle> circles;
+    std::vector<detail::AvoidAgent> others;
     NavigationWorld* previous = nullptr;
 };
 

@@ -5,10 +5,12 @@
 // Units: metres, seconds, kilograms, degrees (angular velocity: rad/s).
 // Components enter the collision world when enabled and leave it when
 // disabled or destroyed. Their settings fields are read before every physics
-// step, query and Move, so writing a field (size, mass, isKinematic, …) takes
-// effect at the next of these. Transforms are the truth for everything that
-// is not a dynamic body: writing a transform moves its colliders, and writing
-// a dynamic body's transform teleports the body.
+// step, so writing a field (size, mass, isKinematic, …) takes effect at the
+// next step; a controller's own fields also at its next Move, and a body's at
+// the next call on that body (AddForce, Velocity, …). Transforms are the truth
+// for everything that is not a dynamic body: writing a transform moves its
+// colliders at once (the next query sees it), and writing a dynamic body's
+// transform teleports the body.
 //
 // Contact events: after each physics step the world finds which collider
 // pairs touch and calls OnTriggerEnter / OnTriggerExit / OnCollisionEnter on

@@ -324,7 +324,7 @@ CollisionFlags CharacterController::Move(Vector3 delta) {
         Log(Describe(*this) + ": Move delta must be finite; not moved");
         return flags;
     }
-    world->Sync();
+    world->SyncSettings(*this);
     ColliderRecord* self = world->Find(*this);
     if (!self || !self->object || !self->sweepShape) {
         Log(Describe(*this) +

@@ -19,7 +19,7 @@ BodyRecord* LiveBody(const Rigidbody& rb) {
     if (!world) {
         return nullptr;
     }
-    world->Sync();
+    world->SyncSettings(rb);
     BodyRecord* b = world->Find(rb);
     return b && b->body ? b : nullptr;
 }

@@ -1,6 +1,7 @@
-// Contact events after each step: trigger overlaps from a pass of contact
-// tests per trigger, collisions from Bullet's manifolds, both diffed against
-// the previous step and sent in collider-id order.
+// Contact events after each step: trigger overlaps from a contact test of
+// each trigger candidate pair (broadphase boxes overlap), collisions from
+// Bullet's manifolds, both diffed against the previous step and sent in
+// collider-id order.
 
 #include <algorithm>
 
@@ -80,15 +81,38 @@ void CallComponents(const std::vector<GameObject*>& objects, F&& call) {
 
 }  // namespace
 
+void PhysicsWorld::AddCandidate(const btCollisionObject* trigger, const btCollisionObject* other) {
+    candidates.insert({trigger, other});
+}
+
+void PhysicsWorld::DropCandidates(const btCollisionObject* object) {
+    std::erase_if(candidates, [&](const Candidate& c) { return c.trigger == object || c.other == object; });
+}
+
+// The broadphase reports a pair whenever one side's box grows or moves into the
+// other's, so every pair of overlapping boxes is a candidate; a pair whose boxes
+// have parted is dropped here. Neither box is ever smaller than its object's
+// bounds, so these candidates hold every pair a contact test of the trigger
+// could find.
 void PhysicsWorld::FindTriggerPairs(std::map<PairKey, PairState>& out) {
-    for (auto& c : colliders) {
-        if (!c->trigger || !c->object) {
+    for (auto it = candidates.begin(); it != candidates.end();) {
+        const auto* a = static_cast<const btDbvtProxy*>(it->trigger->getBroadphaseHandle());
+        const auto* b = static_cast<const btDbvtProxy*>(it->other->getBroadphaseHandle());
+        if (!a || !b || !Intersect(a->leaf->volume, b->leaf->volume)) {
+            it = candidates.erase(it);
             continue;
         }
-        TriggerTest test(*this, *c);
-        world->contactTest(c->object.get(), test);
-        for (uint64_t other : test.found) {
-            out.emplace(PairKey{c->id, other}, PairState{});
+        auto* trigger = const_cast<btCollisionObject*>(it->trigger);
+        auto* other = const_cast<btCollisionObject*>(it->other);
+        ++it;
+        const auto& record = *static_cast<const ColliderRecord*>(trigger->getUserPointer());
+        TriggerTest test(*this, record);
+        if (!test.needsCollision(other->getBroadphaseHandle())) {
+            continue;  // static–static pairs stop here
+        }
+        world->contactPairTest(trigger, other, test);
+        for (uint64_t found : test.found) {
+            out.emplace(PairKey{record.id, found}, PairState{});
         }
     }
 }

@@ -19,23 +19,41 @@ PhysicsWorld* current = nullptr;
 constexpr float kSleepLinear = 0.05f;
 constexpr float kSleepAngular = 0.05f;
 
+bool IsTrigger(const btCollisionObject* o) {
+    return o->getUserIndex() == kUserCollider &&
+           static_cast<const ColliderRecord*>(o->getUserPointer())->trigger;
+}
+bool IsOurs(const btCollisionObject* o) {
+    return o->getUserIndex() == kUserCollider || o->getUserIndex() == kUserBody;
+}
+
 // Pairs enter Bullet's pair cache only when one side is a dynamic body and the
-// layers collide; triggers never do (their overlaps come from the trigger pass).
+// layers collide. A trigger's pairs never do: the filter hands them to the
+// world's trigger candidates instead.
 struct PairFilter : btOverlapFilterCallback {
+    explicit PairFilter(PhysicsWorld& world) : world(world) {}
+
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
         const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        const bool t0 = IsTrigger(o0);
+        const bool t1 = IsTrigger(o1);
+        if (t0 || t1) {
+            if (t0 != t1 && IsOurs(o0) && IsOurs(o1)) {
+                world.AddCandidate(t0 ? o0 : o1, t0 ? o1 : o0);
+            }
+            return false;
+        }
         if (o0->isStaticOrKinematicObject() && o1->isStaticOrKinematicObject()) {
             return false;
         }
         return Layer(o0) >= 0 && Layer(o1) >= 0 && CurrentProject().LayersCollide(Layer(o0), Layer(o1)) &&
                SameBody(o0, o1) == false;
     }
-    // -1 for triggers and foreign objects.
+    // -1 for foreign objects.
     static int Layer(const btCollisionObject* o) {
         if (o->getUserIndex() == kUserCollider) {
-            const auto* r = static_cast<const ColliderRecord*>(o->getUserPointer());
-            return r->trigger ? -1 : r->layer;
+            return static_cast<const ColliderRecord*>(o->getUserPointer())->layer;
         }
         if (o->getUserIndex() == kUserBody) {
             return static_cast<const BodyRecord*>(o->getUserPointer())->layer;
@@ -52,7 +70,78 @@ struct PairFilter : btOverlapFilterCallback {
         const BodyRecord* b0 = bodyOf(o0);
         return b0 && b0 == bodyOf(o1);
     }
+
+    PhysicsWorld& world;
 };
+
+// True when a transform or one above it was written after `stamp`.
+bool ChangedSince(const Transform& t, uint64_t stamp) {
+    for (const Transform* p = &t; p; p = p->Parent()) {
+        if (p->ChangeStamp() > stamp) {
+            return true;
+        }
+    }
+    return false;
+}
+
+ColliderInputs ReadInputs(const ColliderRecord& r) {
+    const Collider& c = *r.collider;
+    ColliderInputs in;
+    in.center = c.center;
+    in.isTrigger = c.isTrigger;
+    in.layer = c.GetGameObject().Layer();
+    switch (r.kind) {
+        case ColliderKind::Box:
+            in.size = static_cast<const BoxCollider&>(c).size;
+            break;
+        case ColliderKind::Sphere:
+            in.radius = static_cast<const SphereCollider&>(c).radius;
+            break;
+        case ColliderKind::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(c);
+            in.radius = capsule.radius;
+            in.height = capsule.height;
+            in.direction = capsule.direction;
+            break;
+        }
+        case ColliderKind::Mesh: {
+            in.convex = static_cast<const MeshCollider&>(c).convex;
+            if (const auto* renderer = c.GetComponent<MeshRenderer>()) {
+                in.renderer = renderer;
+                in.primitive = static_cast<int>(renderer->shape.primitive);
+                in.size = renderer->shape.size;
+                in.radius = renderer->shape.radius;
+                in.height = renderer->shape.height;
+                in.subdivisions = renderer->shape.subdivisions;
+            }
+            break;
+        }
+        case ColliderKind::Character: {
+            const auto& cc = static_cast<const CharacterController&>(c);
+            in.radius = cc.radius;
+            in.height = cc.height;
+            in.skinWidth = cc.skinWidth;
+            in.stepOffset = cc.stepOffset;
+            in.slopeLimit = cc.slopeLimit;
+            in.minMoveDistance = cc.minMoveDistance;
+            break;
+        }
+    }
+    return in;
+}
+
+BodyInputs ReadInputs(const Rigidbody& rb) {
+    const RigidbodyConstraints& k = rb.constraints;
+    return BodyInputs{rb.mass,
+                      rb.drag,
+                      rb.angularDrag,
+                      rb.useGravity,
+                      rb.isKinematic,
+                      {k.freezePositionX, k.freezePositionY, k.freezePositionZ, k.freezeRotationX,
+                       k.freezeRotationY, k.freezeRotationZ},
+                      rb.centerOfMass,
+                      rb.GetGameObject().Layer()};
+}
 
 // Bullet damping scales velocity by (1 - d)^dt; the game's drag by 1 / (1 + drag × dt) per step.
 float DampingFor(float drag, float dt) {
@@ -122,7 +211,7 @@ PhysicsWorld::PhysicsWorld(float fixedDeltaTime) : fixedDeltaTime(fixedDeltaTime
                                                       configuration.get());
     world->setGravity(btVector3(0.f, -9.81f, 0.f));
     world->setForceUpdateAllAabbs(false);  // static colliders update their bounds when moved
-    filter = std::make_unique<PairFilter>();
+    filter = std::make_unique<PairFilter>(*this);
     world->getPairCache()->setOverlapFilterCallback(filter.get());
     previous = current;
     current = this;
@@ -154,6 +243,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     record->id = ++nextId;
     record->ref = &collider;
     record->collider = &collider;
+    record->transform = &collider.GetTransform();
     if (dynamic_cast<CharacterController*>(&collider)) {
         record->kind = ColliderKind::Character;
     } else if (dynamic_cast<SphereCollider*>(&collider)) {
@@ -166,6 +256,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     colliderIndex[&collider] = record.get();
     colliders.push_back(std::move(record));
     structureDirty = true;
+    recordsDirty = true;
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
@@ -336,13 +427,76 @@ void PhysicsWorld::MarkSubtree(GameObject& root) {
 // ---- reconciliation ----
 
 void PhysicsWorld::Sync() {
+    if (!structureDirty && !recordsDirty && Transform::LatestChangeStamp() == sweptAt) {
+        return;
+    }
     Resolve();
     for (auto& c : colliders) {
-        SyncCollider(*c);
+        SyncIfChanged(*c, false);
     }
     for (auto& b : bodies) {
-        SyncBody(*b);
+        SyncIfChanged(*b, false);
     }
+    sweptAt = Transform::LatestChangeStamp();
+    recordsDirty = false;
+}
+
+void PhysicsWorld::SyncAll() {
+    Resolve();
+    for (auto& c : colliders) {
+        SyncIfChanged(*c, true);
+    }
+    for (auto& b : bodies) {
+        SyncIfChanged(*b, true);
+    }
+    sweptAt = Transform::LatestChangeStamp();
+    recordsDirty = false;
+}
+
+void PhysicsWorld::SyncSettings(const Collider& collider) {
+    Sync();
+    if (ColliderRecord* r = Find(collider)) {
+        SyncIfChanged(*r, true);
+        if (r->body && r->body->rebuild) {
+            SyncIfChanged(*r->body, false);
+        }
+    }
+}
+
+void PhysicsWorld::SyncSettings(const Rigidbody& body) {
+    Sync();
+    if (BodyRecord* b = Find(body)) {
+        SyncIfChanged(*b, true);
+    }
+}
+
+void PhysicsWorld::SyncIfChanged(ColliderRecord& r, bool settings) {
+    ColliderInputs inputs;
+    const bool moved = r.dirty || ChangedSince(*r.transform, r.syncedAt);
+    if (moved || settings) {
+        inputs = ReadInputs(r);
+    }
+    if (!moved && (!settings || inputs == r.inputs)) {
+        return;
+    }
+    r.inputs = inputs;
+    r.dirty = false;
+    r.syncedAt = Transform::LatestChangeStamp();
+    SyncCollider(r);
+}
+
+void PhysicsWorld::SyncIfChanged(BodyRecord& b, bool settings) {
+    const bool moved = b.rebuild || ChangedSince(b.rigidbody->GetTransform(), b.syncedAt);
+    BodyInputs inputs;
+    if (moved || settings) {
+        inputs = ReadInputs(*b.rigidbody);
+    }
+    if (!moved && (!settings || inputs == b.inputs)) {
+        return;
+    }
+    b.inputs = inputs;
+    b.syncedAt = Transform::LatestChangeStamp();
+    SyncBody(b);
 }
 
 void PhysicsWorld::Resolve() {
@@ -365,6 +519,8 @@ void PhysicsWorld::Resolve() {
             continue;
         }
         c->needsResolve = false;
+        c->dirty = true;
+        recordsDirty = true;
         BodyRecord* body = nearestBody(*c->collider);
         if (body == c->body) {
             continue;
@@ -518,6 +674,7 @@ void PhysicsWorld::AddStandalone(ColliderRecord& r) {
 
 void PhysicsWorld::RemoveStandalone(ColliderRecord& r) {
     if (r.object) {
+        DropCandidates(r.object.get());
         world->removeCollisionObject(r.object.get());
         r.object.reset();
     }
@@ -715,6 +872,7 @@ void PhysicsWorld::RemoveBodyFromWorld(BodyRecord& b) {
     if (!b.inWorld) {
         return;
     }
+    DropCandidates(b.body.get());
     world->removeRigidBody(b.body.get());
     b.inWorld = false;
 }
@@ -722,7 +880,7 @@ void PhysicsWorld::RemoveBodyFromWorld(BodyRecord& b) {
 // ---- stepping ----
 
 void PhysicsWorld::Step(float dt) {
-    Sync();
+    SyncAll();
     for (auto& b : bodies) {
         b->velocityBefore = b->body ? ToPf(b->body->getLinearVelocity()) : Vector3{};
         // Wheels push before the integration (Bullet's actions run after it, which
@@ -735,7 +893,7 @@ void PhysicsWorld::Step(float dt) {
     WriteBack();
     for (auto& c : colliders) {
         if (c->body && c->object) {
-            SyncCollider(*c);  // triggers riding on a body follow it
+            SyncIfChanged(*c, false);  // triggers riding on a body follow it
         }
     }
     DispatchContacts();
@@ -753,6 +911,7 @@ void PhysicsWorld::WriteBack() {
         t.SetPositionAndRotation(origin, rotation);
         b->writtenPosition = t.Position();
         b->writtenRotation = t.Rotation();
+        b->syncedAt = Transform::LatestChangeStamp();  // Bullet already holds this pose
     }
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 // The Bullet collision world of one run (engine-layer internal; game code uses
 // physics.h). It keeps one record per enabled collider, body and wheel and
-// reconciles Bullet with the components before every step, query and Move:
-// structure (which colliders belong to which body), settings (shapes, mass,
-// flags) and poses (transform writes). After each step it writes dynamic
-// bodies back to their transforms and computes the contact events.
+// reconciles Bullet with the components: structure (which colliders belong to
+// which body) and poses (transform writes) before every step, query and Move;
+// settings (shapes, mass, flags) before every step, and a controller's or a
+// body's own before an operation on it. Only records whose inputs changed are
+// rebuilt: transforms carry change stamps, settings are compared with the
+// values last read. After each step it writes dynamic bodies back to their
+// transforms and computes the contact events.
 //
 // Determinism: records live in creation order and every pass walks them in
 // that order; events are sorted by collider ids; one stepSimulation(dt, 0) per
@@ -12,6 +15,7 @@
 
 #include <variant>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -19,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -66,6 +71,27 @@ struct CharacterShapeKey {
 // The alternative held matches the collider's ColliderKind, in its order.
 using ShapeKey = std::variant<BoxShapeKey, SphereShapeKey, CapsuleShapeKey, MeshShapeKey, CharacterShapeKey>;
 
+// A collider's settings as last read, unscaled and unvalidated: when they and
+// the transforms up its chain are unchanged, so is everything built from them.
+struct ColliderInputs {
+    Vector3 center;
+    bool isTrigger = false;
+    int layer = 0;
+    Vector3 size;          // box size; mesh primitive size
+    float radius = 0;      // sphere, capsule, controller; mesh primitive
+    float height = 0;      // capsule, controller; mesh primitive
+    int direction = 0;     // capsule axis
+    int primitive = 0;     // mesh
+    int subdivisions = 0;  // mesh grid
+    bool convex = false;
+    const void* renderer = nullptr;  // the mesh collider's MeshRenderer
+    float skinWidth = 0;             // controller settings
+    float stepOffset = 0;
+    float slopeLimit = 0;
+    float minMoveDistance = 0;
+    bool operator==(const ColliderInputs&) const = default;
+};
+
 struct ShapeBuild {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btStridingMeshInterface> mesh;  // triangle data of a mesh shape
@@ -74,7 +100,11 @@ struct ShapeBuild {
 struct ColliderRecord {
     uint64_t id = 0;
     Ref<Collider> ref;
-    Collider* collider = nullptr;  // valid while `ref` reads non-empty
+    Collider* collider = nullptr;          // valid while `ref` reads non-empty
+    const Transform* transform = nullptr;  // the collider's
+    bool dirty = true;                     // to be synced whatever the stamps say
+    uint64_t syncedAt = 0;                 // Transform::LatestChangeStamp() at the last sync
+    ColliderInputs inputs;                 // as read at the last sync
     ColliderKind kind = ColliderKind::Box;
     BodyRecord* body = nullptr;  // the body it moves with (resolved), or nullptr
     bool needsResolve = true;    // body membership to be looked up again
@@ -109,6 +139,19 @@ struct BodySettings {
     Vector3 centerOfMass;
 };
 
+// A body's settings as last read (valid or not), with its object's layer.
+struct BodyInputs {
+    float mass = 0;
+    float drag = 0;
+    float angularDrag = 0;
+    bool useGravity = false;
+    bool isKinematic = false;
+    bool freeze[6] = {};
+    Vector3 centerOfMass;
+    int layer = 0;
+    bool operator==(const BodyInputs&) const = default;
+};
+
 struct WheelRecord {
     uint64_t id = 0;
     Ref<WheelCollider> ref;
@@ -123,6 +166,8 @@ struct BodyRecord {
     uint64_t id = 0;
     Ref<Rigidbody> ref;
     Rigidbody* rigidbody = nullptr;
+    uint64_t syncedAt = 0;  // Transform::LatestChangeStamp() at the last sync
+    BodyInputs inputs;      // as read at the last sync
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btEmptyShape> emptyShape;
@@ -151,8 +196,13 @@ public:
 
     // One fixed step: sync, simulate, write bodies back, send contact events.
     void Step(float dt);
-    // Brings Bullet up to date with the components (cheap when nothing changed).
+    // Brings structure and poses up to date with the components: records
+    // whose transforms (or whose parents') were written since their last sync.
+    // Free when no transform was written and nothing was enabled or disabled.
     void Sync();
+    // Sync, then the settings of this one collider or body.
+    void SyncSettings(const Collider& collider);
+    void SyncSettings(const Rigidbody& body);
 
     void AddCollider(Collider& collider);
     void RemoveCollider(Collider& collider);
@@ -180,13 +230,35 @@ public:
     // Pose of a collider's shape in world space (centre offset applied).
     static void ShapePose(const Collider& collider, Vector3& position, Quaternion& rotation);
 
+    // A pair whose broadphase boxes overlap, of a trigger's object and another
+    // collider's or body's: the pairs the trigger pass tests. The broadphase
+    // reports them as they start to overlap; they never enter Bullet's pair
+    // cache, so the order in which the solver meets the other pairs is the
+    // same with or without triggers.
+    struct Candidate {
+        const btCollisionObject* trigger;
+        const btCollisionObject* other;
+        bool operator==(const Candidate&) const = default;
+    };
+    struct CandidateHash {
+        size_t operator()(const Candidate& c) const {
+            return std::hash<const void*>()(c.trigger) * 31u + std::hash<const void*>()(c.other);
+        }
+    };
+    void AddCandidate(const btCollisionObject* trigger, const btCollisionObject* other);
+
 private:
     struct PairState {
         bool delivered = false;  // the enter has been sent
     };
     using PairKey = std::pair<uint64_t, uint64_t>;
 
+    // Everything, settings included (before each step).
+    void SyncAll();
     void Resolve();
+    // Sync one record when its inputs changed; `settings` also compares the settings.
+    void SyncIfChanged(ColliderRecord& record, bool settings);
+    void SyncIfChanged(BodyRecord& body, bool settings);
     void SyncCollider(ColliderRecord& record);
     void SyncBody(BodyRecord& body);
     void BuildBody(BodyRecord& body);
@@ -198,6 +270,8 @@ private:
     void WakeBodiesIn(btVector3 from, btVector3 to);
     void WriteBack();
     void FindTriggerPairs(std::map<PairKey, PairState>& out);
+    // Forgets the trigger candidates of an object leaving Bullet's world.
+    void DropCandidates(const btCollisionObject* object);
     void FindCollisionPairs(std::map<PairKey, Collision>& out);
     void DispatchContacts();
     void SendTrigger(bool enter, ColliderRecord* a, ColliderRecord* b);
@@ -222,6 +296,9 @@ private:
     std::unordered_map<const Rigidbody*, BodyRecord*> bodyIndex;
     std::unordered_map<const WheelCollider*, WheelRecord*> wheelIndex;
     bool structureDirty = false;
+    bool recordsDirty = false;  // some record has `dirty` set
+    uint64_t sweptAt = 0;       // Transform::LatestChangeStamp() at the last sync of every pose
+    std::unordered_set<Candidate, CandidateHash> candidates;
 
     std::map<PairKey, PairState> triggerPairs;  // (trigger id, other id)
     std::map<PairKey, bool> collisionPairs;     // (lower id, higher id)
