@@ -60,6 +60,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 error = a + " needs a value";
                 return false;
             }
+            // An empty value (--scene "") is a mistake, never "the default".
+            if (args[i + 1].empty()) {
+                error = a + " needs a value, got an empty one";
+                return false;
+            }
             out = args[++i];
             return true;
         };

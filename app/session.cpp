@@ -1,11 +1,14 @@
 #include "session.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <system_error>
 
 #include "platform/core/log.h"
 #include "platform/input/device.h"
 #include "platform/prefs/prefs.h"
+#include "platform/prefs/secret_path.h"
 #include "platform/services/analytics.h"
 #include "platform/services/store_service.h"
 
@@ -13,8 +16,17 @@ namespace pondhop {
 
 std::unique_ptr<Session> Session::Start(const Options& o, int& exitCode) {
     exitCode = 2;
-    if (!o.logFile.empty() && !pf::SetLogFile(o.logFile)) {
-        return nullptr;
+    if (!o.logFile.empty()) {
+        // The log never makes folders: a mistyped path is refused, not created.
+        std::error_code ec;
+        const std::filesystem::path folder = std::filesystem::absolute(o.logFile, ec).parent_path();
+        if (!std::filesystem::is_directory(folder, ec)) {
+            std::cerr << "pondhop: --log: folder \"" << folder.string() << "\" does not exist\n";
+            return nullptr;
+        }
+        if (!pf::SetLogFile(o.logFile)) {
+            return nullptr;
+        }
     }
     auto device = pf::DeviceProfile::ByName(o.device);
     if (!device) {
@@ -48,6 +60,13 @@ std::unique_ptr<Session> Session::Start(const Options& o, int& exitCode) {
         o.dataDir.empty() ? pf::DefaultDataDir() : std::filesystem::path(o.dataDir);
     const std::filesystem::path secret =
         o.secretFile.empty() ? dataDir / "secret.key" : std::filesystem::path(o.secretFile);
+    if (!o.secretFile.empty()) {
+        if (const pf::Status where = pf::CheckSecretFileFolder(dataDir, secret); !where) {
+            std::cerr << "pondhop: --secret-file: " << where.reason << "\n";
+            exitCode = 2;
+            return nullptr;
+        }
+    }
     s->prefs = pf::PrefDatabase::Open(dataDir, secret);
     pf::SetCurrentPrefs(s->prefs.get());
     pf::Analytics::SetDataDir(dataDir);

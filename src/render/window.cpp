@@ -1,11 +1,14 @@
 #include "render/window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
+#include <link.h>
 
 #include <cstring>
-
 #include <string>
+#include <vector>
+
 #include "platform/core/app_focus.h"
 #include "platform/input/cursor.h"
 
@@ -13,6 +16,29 @@
 #include <stb_image_write.h>
 
 namespace pf {
+
+namespace {
+// Keeps every library loaded once the OpenGL context exists (the driver among
+// them) until the process ends. SDL unloads the driver when the window goes;
+// the memory the driver never frees would then be reported by the sanitizer
+// build's leak check as leaks of an unknown module, which no suppression can
+// name, and hide real leaks among them.
+void KeepLibrariesLoaded() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name && info->dlpi_name[0] != '\0') {
+                static_cast<std::vector<std::string>*>(out)->emplace_back(info->dlpi_name);
+            }
+            return 0;
+        },
+        &names);
+    // Outside the iteration, which holds the loader's lock.
+    for (const std::string& name : names) {
+        dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+}
+}  // namespace
 
 WindowOpenResult Window::Open(const WindowSettings& settings) {
     WindowOpenResult result;
@@ -57,6 +83,7 @@ WindowOpenResult Window::Open(const WindowSettings& settings) {
         result.error = std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")";
         return result;
     }
+    KeepLibrariesLoaded();
     SDL_GL_SetSwapInterval(1);
     result.window = std::move(w);
     return result;

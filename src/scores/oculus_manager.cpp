@@ -65,6 +65,18 @@ std::string OculusManager::ProLog(const std::string& text) {
             vysledek += c;
         }
     }
+    // A cut inside a UTF-8 character drops its first bytes too, so the line stays valid text.
+    size_t zacatek = vysledek.size();
+    while (zacatek > 0 && (static_cast<unsigned char>(vysledek[zacatek - 1]) & 0xC0) == 0x80) {
+        --zacatek;
+    }
+    if (zacatek > 0 && static_cast<unsigned char>(vysledek[zacatek - 1]) >= 0xC0) {
+        const auto vedouci = static_cast<unsigned char>(vysledek[zacatek - 1]);
+        const size_t delka = vedouci >= 0xF0 ? 4 : vedouci >= 0xE0 ? 3 : 2;
+        if (vysledek.size() - (zacatek - 1) < delka) {
+            vysledek.resize(zacatek - 1);
+        }
+    }
     return vysledek;
 }
 

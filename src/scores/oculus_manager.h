@@ -27,7 +27,8 @@ public:
     void SeznamHracuNacti(int indexTabulky, int kolikHracu, pf::LeaderboardFilter filtr,
                           pf::LeaderboardStart zacatekTabulky, bool vynutNacteni);
 
-    // The deep-link text as it may be logged: at most 64 characters, control characters dropped.
+    // The deep-link text as it may be logged: at most 64 bytes, control characters dropped, never
+    // ending inside a UTF-8 character.
     static std::string ProLog(const std::string& text);
 
     void OnCreate() override;

@@ -119,7 +119,18 @@ INSTANTIATE_TEST_SUITE_P(
                       std::string(1400000, 'x') + R"("}]})",
                   "object \"A\" › tag: unknown tag \"xxxx"},
         CheckCase{"EmptyKey", "scenes/Init.json", R"({"format": "pondhop-scene/1", "": 1, "objects": []})",
-                  "unknown field"}),
+                  "unknown field"},
+        // Numbers beyond a double's range once ended the program from inside the JSON parser.
+        CheckCase{"NumberBeyondDoubleInScene", "scenes/Init.json",
+                  R"({"format": "pondhop-scene/1", "objects": [], "_x": "9e999", "_y": 1e999})",
+                  "scene error: scenes/Init.json:1:67: number out of range: 1e999"},
+        CheckCase{"LongNumberBeyondDoubleInAnimator", "assets/animators/a.json",
+                  R"({"parameters": [{"name": "X", "type": "float", "default": -)" + std::string(400, '8') +
+                      "e508}]}",
+                  "animator error: assets/animators/a.json:1:59: number out of range: -8888"},
+        CheckCase{"NumberBeyondDoubleInProject", "project.json",
+                  R"({"format": "pondhop-project/1", "x": 2E+400})",
+                  "project.json:1:38: number out of range: 2E+400"}),
     [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
 TEST(HostileContent, ABrokenBootSceneEndsTheRunWithCodeOneInsteadOfLoopingForEver) {

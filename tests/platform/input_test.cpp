@@ -494,6 +494,8 @@ TEST(InputTimelineTest, ParseErrorsNameFileEventAndField) {
         {{{"frame", 1}, {"key", "a"}}, "input.json: events[1]: needs \"down\" or \"press\""},
         {{{"frame", 1}, {"key", "a"}, {"press", false}},
          "input.json: events[1].press: expected true, got false"},
+        {{{"frame", 1}, {"mouseButton", 4294967297LL}, {"press", true}},
+         "input.json: events[1].mouseButton: expected 0, 1 or 2, got 4294967297"},
         {{{"frame", 1}, {"touch", 0}, {"phase", "began"}},
          "input.json: events[1].position: missing (required for began and moved)"},
         {{{"frame", 1}, {"axis", "Horizontal"}}, "input.json: events[1].value: missing"},

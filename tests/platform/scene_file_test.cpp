@@ -241,4 +241,18 @@ TEST_F(SceneFileTest, ManyErrorsAreCappedWithASummary) {
         << build.errors.back();
 }
 
+// Whole numbers beyond 32 bits once wrapped round into range (4294967297 read as 1).
+TEST_F(SceneFileTest, ProjectNumbersBeyond32BitsAreRefused) {
+    for (const char* steps : {"4294967297", "18446744073709551615", "-4294967295"}) {
+        content.WriteProject({"Init"}, std::string(R"("maxFixedStepsPerFrame": )") + steps);
+        std::vector<std::string> errors;
+        EXPECT_FALSE(pf::Project::Load(content.Dir(), errors)) << steps;
+        ASSERT_EQ(errors.size(), 1u) << steps;
+        EXPECT_NE(errors[0].find(
+                      std::string("maxFixedStepsPerFrame: expected a whole number in 1…100, got ") + steps),
+                  std::string::npos)
+            << errors[0];
+    }
+}
+
 }  // namespace

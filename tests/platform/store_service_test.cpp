@@ -263,6 +263,15 @@ TEST_F(StoreServiceTest, DamagedBoardReadsEmptyAndOpeningAStoreEntryLogs) {
     EXPECT_TRUE(log.Contains("would open the store page of app 1234567890123"));
 }
 
+// A name of another type once threw out of the board reader and ended the program.
+TEST_F(StoreServiceTest, AnEditedEntryNameOfAnotherTypeReadsAsNoName) {
+    ASSERT_TRUE(SignIn(Settings("42", "Ferda")).ok);
+    ASSERT_TRUE(database->Plain().SetString(
+        "store.leaderboard:Level1",
+        R"({"7": {"score": 5, "order": 1, "name": 12}, "8": {"score": 3, "order": 2, "name": "Ok", "image": []}})"));
+    EXPECT_EQ(Read("Level1", 5, LeaderboardFilter::All, LeaderboardStart::Top), "1::5 2:Ok:3 ");
+}
+
 // The phone game service never signs in in this build; every answer is a failure at once.
 TEST(SocialTest, NeverSignsInAndReportsFail) {
     pf::LogCapture log;

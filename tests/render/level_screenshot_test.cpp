@@ -96,8 +96,8 @@ TEST(LevelScreenshot, ThePlatformLevelShowsTheFrogTheGroundAndTheHud) {
     pondhop::test::RegisterGameTypesOnce();
     pondhop::test::TempContent data;
     const std::string png = data.Dir() + "/level.png";
-    // Mesa's software renderer under AddressSanitizer reports its own leaks at exit.
-    const RunResult r = RunShell("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' " +
+    // Leaks of Mesa's software renderer are suppressed by name (scripts/lsan-gl.supp); ours still fail.
+    const RunResult r = RunShell(std::string(PONDHOP_LSAN_GL) + " xvfb-run -a -s '-screen 0 1280x1024x24' " +
                                  std::string(PONDHOP_EXECUTABLE) + " --content " + PONDHOP_CONTENT_DIR +
                                  " --data-dir " + data.Dir() + " --device desktop --scene " + kLevel +
                                  " --screenshot " + png + " --frames " + std::to_string(kFrames));

@@ -26,8 +26,8 @@ TEST(MenuScreenshot, TheMainPanelShowsOverTheMenuCamera) {
     }
     pondhop::test::TempContent data;
     const std::string png = data.Dir() + "/menu.png";
-    // Mesa's software renderer under AddressSanitizer reports its own leaks at exit.
-    const RunResult r = RunShell("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' " +
+    // Leaks of Mesa's software renderer are suppressed by name (scripts/lsan-gl.supp); ours still fail.
+    const RunResult r = RunShell(std::string(PONDHOP_LSAN_GL) + " xvfb-run -a -s '-screen 0 1280x1024x24' " +
                                  std::string(PONDHOP_EXECUTABLE) + " --content " + PONDHOP_CONTENT_DIR +
                                  " --data-dir " + data.Dir() + " --screenshot " + png + " --frames 20");
     ASSERT_EQ(r.exitCode, 0) << r.output;

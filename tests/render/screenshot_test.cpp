@@ -106,8 +106,8 @@ TEST_F(WindowTest, ScreenshotShowsTheSceneWhereTheCameraProjectsIt) {
         GTEST_SKIP() << "xvfb-run is not installed";
     }
     const std::string png = data.Dir() + "/shot.png";
-    // Mesa's software renderer under AddressSanitizer reports its own leaks at exit.
-    const RunResult r = RunShell("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' " +
+    // Leaks of Mesa's software renderer are suppressed by name (scripts/lsan-gl.supp); ours still fail.
+    const RunResult r = RunShell(std::string(PONDHOP_LSAN_GL) + " xvfb-run -a -s '-screen 0 1280x1024x24' " +
                                  Pondhop("--scene Snimek --screenshot " + png + " --frames 3"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("window: screenshot " + png), std::string::npos) << r.output;

@@ -34,8 +34,8 @@ struct Shot {
 Shot Screenshot(const pondhop::test::TempContent& data, const std::string& name, const std::string& args) {
     const std::string png = data.Dir() + "/" + name + ".png";
     Shot s;
-    // Mesa's software renderer under AddressSanitizer reports its own leaks at exit.
-    s.run = RunShell("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' " +
+    // Leaks of Mesa's software renderer are suppressed by name (scripts/lsan-gl.supp); ours still fail.
+    s.run = RunShell(std::string(PONDHOP_LSAN_GL) + " xvfb-run -a -s '-screen 0 1280x1024x24' " +
                      std::string(PONDHOP_EXECUTABLE) + " --content " + PONDHOP_CONTENT_DIR + " --data-dir " +
                      data.Dir() + "/" + name + " --screenshot " + png + " " + args);
     s.picture = pondhop::test::LoadPicture(png);

@@ -400,6 +400,9 @@ TEST_F(SkoreManagerTest, TheDeepLinkIsKeptWholeAndLoggedCut) {
         {dlouhy, dlouhy, "Oculus Manager [Deep link]: king_of_the_hill"},
         {std::string(100, 'x') + "\n", std::string(100, 'x') + "\n",
          "Oculus Manager [Deep link]: " + std::string(64, 'x')},
+        // "ž" is two bytes; the 64-byte cut falls between them and drops both.
+        {std::string(63, 'x') + "\u017e" + "y", std::string(63, 'x') + "\u017e" + "y",
+         "Oculus Manager [Deep link]: " + std::string(63, 'x')},
     };
     for (const auto& p : pripady) {
         SCOPED_TRACE(p.log);

@@ -1,7 +1,11 @@
 #include "platform/core/json_file.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace pf {
 
@@ -48,6 +52,33 @@ size_t TooDeepAt(std::string_view text) {
     return std::string_view::npos;
 }
 
+// The first number outside strings too large for a double (1e999), as the
+// parser refuses it without saying where: its offset and its text, cut to 60
+// bytes; npos when there is none.
+std::pair<size_t, std::string> OverflowingNumber(std::string_view text) {
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            const size_t end = std::min(text.find_first_not_of("+-.eE0123456789", i), text.size());
+            const std::string number(text.substr(i, end - i));
+            if (std::isinf(std::strtod(number.c_str(), nullptr))) {
+                return {i, number.size() > 60 ? number.substr(0, 60) + "\u2026" : number};
+            }
+            i = end - 1;
+        }
+    }
+    return {std::string_view::npos, {}};
+}
+
 }  // namespace
 
 std::optional<nlohmann::json> ParseJsonText(std::string_view text, const std::string& shownName,
@@ -67,6 +98,11 @@ std::optional<nlohmann::json> ParseJsonText(std::string_view text, const std::st
         const size_t syntax = what.find("syntax error");
         errors.push_back(prefix + LineColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": " +
                          (syntax == std::string::npos ? what : what.substr(syntax)));
+    } catch (const nlohmann::json::out_of_range&) {
+        // The one other refusal of the parser: a number beyond a double's range.
+        const auto [at, number] = OverflowingNumber(text);
+        errors.push_back(prefix + LineColumn(text, at == std::string_view::npos ? 0 : at) +
+                         ": number out of range: " + number);
     }
     return std::nullopt;
 }

@@ -226,7 +226,7 @@ private:
                 ParseAction();
                 break;
             case Kind::MouseButton:
-                if (value.is_number_integer() && value.get<int>() >= 0 && value.get<int>() <= 2) {
+                if (value.is_number_integer() && value.get<long long>() >= 0 && value.get<long long>() <= 2) {
                     parsed.number = value.get<int>();
                 } else {
                     Fail(field, "expected 0, 1 or 2, got " + QuoteJson(value));

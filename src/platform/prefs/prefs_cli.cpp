@@ -2,6 +2,7 @@
 
 #include "platform/core/application.h"
 #include "platform/prefs/prefs.h"
+#include "platform/prefs/secret_path.h"
 
 #include <array>
 #include <charconv>
@@ -69,6 +70,9 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Comma
             return arg + " needs a value";
         }
         const std::string& value = args[++i];
+        if (value.empty() && arg != "--type") {
+            return arg + " needs a value, got an empty one";
+        }
         if (arg == "--data-dir") {
             command.dataDir = value;
         } else if (arg == "--secret-file") {
@@ -285,6 +289,12 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
         return kUsage;
     }
     const std::filesystem::path dataDir = command.dataDir.empty() ? DefaultDataDir() : command.dataDir;
+    if (!command.secretFile.empty()) {
+        if (const Status where = CheckSecretFileFolder(dataDir, command.secretFile); !where) {
+            err << "prefs: --secret-file: " << where.reason << '\n';
+            return kUsage;
+        }
+    }
     std::unique_ptr<PrefDatabase> database = PrefDatabase::Open(dataDir, command.secretFile);
     if (!database->IsPersistent()) {
         err << "prefs: cannot open the preferences database in \"" << dataDir.string() << "\"\n";

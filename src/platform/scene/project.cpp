@@ -185,7 +185,8 @@ std::optional<Project> Project::Load(const std::string& contentDir, std::vector<
     }
     if (j.contains("maxFixedStepsPerFrame")) {
         const auto& m = j["maxFixedStepsPerFrame"];
-        if (!m.is_number_integer() || m.get<int>() < 1 || m.get<int>() > 100) {
+        // Compared as 64 bits: 4294967297 must not wrap round to an int of 1.
+        if (!m.is_number_integer() || m.get<long long>() < 1 || m.get<long long>() > 100) {
             errors.push_back(
                 Err("maxFixedStepsPerFrame", "expected a whole number in 1…100, got " + QuoteJson(m)));
         } else {

@@ -99,9 +99,11 @@ std::vector<StoredEntry> LoadBoard(std::string_view board) {
                 "\" lacks an integer score or order; skipped");
             continue;
         }
+        // A name or picture of another type (the plain store may be edited) reads as none.
+        const json name = value.value("name", json());
         const json image = value.value("image", json());
-        entries.push_back({userId, value.value("name", std::string()), value["score"].get<int64_t>(),
-                           value["order"].get<int64_t>(),
+        entries.push_back({userId, name.is_string() ? name.get<std::string>() : std::string(),
+                           value["score"].get<int64_t>(), value["order"].get<int64_t>(),
                            image.is_string() ? image.get<std::string>() : std::string()});
     }
     std::sort(entries.begin(), entries.end(), [board](const StoredEntry& a, const StoredEntry& b) {
