@@ -6,10 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "frog/platform_manager.h"
@@ -29,24 +27,11 @@ namespace {
 const std::string kContent = PONDHOP_CONTENT_DIR;
 constexpr int kSekund = 40;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Plays `input` in the maze on the data directory `data` and returns the log
 // without the closing summary line (its wall time varies).
 std::string Hraj(const pondhop::test::TempContent& data, const std::string& input,
                  const std::string& extra = "") {
-    const std::string logFile = data.Dir() + "/pondhop.log";
-    const pondhop::test::RunResult r = pondhop::test::RunPondhop(
-        "--headless --seconds " + std::to_string(kSekund) + " --scene Bludiste_02 --input " + input +
-        " --data-dir " + data.Dir() + " --log " + logFile + extra);
-    EXPECT_EQ(r.exitCode, 0) << r.output;
-    const std::string log = ReadFile(logFile);
-    return log.substr(0, log.rfind("headless: "));
+    return pondhop::test::HeadlessLevelLogIn(data.Dir(), "Bludiste_02", input, kSekund, extra);
 }
 
 struct Reseni {

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "support/run_pondhop.h"
@@ -18,24 +16,11 @@ namespace {
 const std::string kContent = PONDHOP_CONTENT_DIR;
 constexpr int kSekund = 30;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Plays `input` in the level on a fresh data directory `data` and returns the
 // log without the closing summary line (its wall time varies).
 std::string Hraj(const pondhop::test::TempContent& data, const std::string& input,
                  const std::string& extra = "") {
-    const std::string logFile = data.Dir() + "/pondhop.log";
-    const pondhop::test::RunResult r = pondhop::test::RunPondhop(
-        "--headless --seconds " + std::to_string(kSekund) + " --scene Platform_03 --input " + input +
-        " --data-dir " + data.Dir() + " --log " + logFile + extra);
-    EXPECT_EQ(r.exitCode, 0) << r.output;
-    const std::string log = ReadFile(logFile);
-    return log.substr(0, log.rfind("headless: "));
+    return pondhop::test::HeadlessLevelLogIn(data.Dir(), "Platform_03", input, kSekund, extra);
 }
 
 struct Reseni {
@@ -76,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Zarizeni, Platform03Headless,
 
 // The solution with one jump left out: the hazard it clears kills the frog.
 TEST(Platform03Hazards, EachJumpOfTheSolutionClearsAHazardThatOtherwiseKills) {
-    const std::string reseni = ReadFile(kContent + "/demo/Platform_03.json");
+    const std::string reseni = pondhop::test::ReadTextFile(kContent + "/demo/Platform_03.json");
     struct Pripad {
         const char* skok;    // the jump's event line, left out
         const char* hazard;  // the object named in the death line

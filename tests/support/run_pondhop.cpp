@@ -36,17 +36,26 @@ RunResult RunShell(const std::string& command) {
 std::string HeadlessLevelLog(const std::string& scene, const std::string& input, int seconds,
                              const std::string& extraArguments) {
     TempContent data;
-    const std::string logFile = data.Dir() + "/pondhop.log";
+    return HeadlessLevelLogIn(data.Dir(), scene, input, seconds, extraArguments);
+}
+
+std::string HeadlessLevelLogIn(const std::string& dataDir, const std::string& scene, const std::string& input,
+                               int seconds, const std::string& extraArguments) {
+    const std::string logFile = dataDir + "/pondhop.log";
     const RunResult r =
         RunPondhop("--headless --seconds " + std::to_string(seconds) + " --scene " + scene + " --input " +
-                   input + " --data-dir " + data.Dir() + " --log " + logFile + " " + extraArguments);
+                   input + " --data-dir " + dataDir + " --log " + logFile + " " + extraArguments);
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    std::ifstream in(logFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string log = text.str();
+    const std::string log = ReadTextFile(logFile);
     const size_t summary = log.find("headless: ");
     return summary == std::string::npos ? log : log.substr(0, summary);
+}
+
+std::string ReadTextFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 }  // namespace pondhop::test

@@ -22,5 +22,11 @@ RunResult RunShell(const std::string& command);
 // `extraArguments` (shell words such as "--device phone") go on the command line.
 std::string HeadlessLevelLog(const std::string& scene, const std::string& input, int seconds,
                              const std::string& extraArguments = "");
+// The same on the data directory `dataDir`, which outlives the run, so a test
+// can read what the run stored (the log goes to `dataDir`/pondhop.log).
+std::string HeadlessLevelLogIn(const std::string& dataDir, const std::string& scene, const std::string& input,
+                               int seconds, const std::string& extraArguments = "");
+// The whole text of the file at `path` ("" when it cannot be read).
+std::string ReadTextFile(const std::string& path);
 
 }  // namespace pondhop::test
