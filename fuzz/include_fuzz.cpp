@@ -2,15 +2,12 @@
 // scene of the real project that also holds objects of its own.
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "fuzz_support.h"
-#include "game_types.h"
+#include "game_project.h"
 #include "platform/core/log.h"
-#include "platform/core/type_registry.h"
-#include "platform/scene/project.h"
 #include "platform/scene/scene_file.h"
 
 namespace {
@@ -19,27 +16,17 @@ constexpr std::string_view kHost = R"({
   "include": ["fuzz"],
   "objects": [{"id": "host", "name": "Host", "children": [{"name": "Child"}]}]
 })";
-
-const pf::Project& FuzzProject() {
-    static const pf::Project project = [] {
-        const auto& content = pondhop::fuzz::ScratchContent();
-        pondhop::fuzz::WriteBytes(content / "scenes/host.json",
-                                  reinterpret_cast<const uint8_t*>(kHost.data()), kHost.size());
-        std::vector<std::string> errors;
-        std::optional<pf::Project> p = pf::Project::Load(content.string(), errors);
-        if (!p) {
-            std::abort();
-        }
-        pondhop::RegisterGameTypes(pf::Types());
-        return *p;
-    }();
-    pf::SetCurrentProject(&project);
-    return project;
-}
 }  // namespace
 
+// The host scene is written once, before the first input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    pondhop::fuzz::WriteBytes(pondhop::fuzz::ScratchContent() / "scenes/host.json",
+                              reinterpret_cast<const uint8_t*>(kHost.data()), kHost.size());
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const pf::Project& project = FuzzProject();
+    const pf::Project& project = pondhop::fuzz::GameProject();
     pondhop::fuzz::WriteBytes(pondhop::fuzz::ScratchContent() / "include/fuzz.json", data, size);
     pf::LogCapture quiet;
     pf::SceneBuild build = pf::BuildSceneFile(project, "scenes/host.json", "Host", 0);

@@ -6,30 +6,13 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "game_types.h"
+#include "game_project.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
-#include "platform/core/type_registry.h"
-#include "platform/scene/project.h"
 #include "platform/scene/scene_file.h"
 
-namespace {
-void SetUp() {
-    static const pf::Project project = [] {
-        std::vector<std::string> errors;
-        std::optional<pf::Project> p = pf::Project::Load(pondhop::fuzz::ScratchContent().string(), errors);
-        if (!p) {
-            std::abort();
-        }
-        pondhop::RegisterGameTypes(pf::Types());
-        return *p;
-    }();
-    pf::SetCurrentProject(&project);
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    SetUp();
+    pondhop::fuzz::GameProject();
     const auto path = pondhop::fuzz::ScratchDir() / "Fuzz.json";
     pondhop::fuzz::WriteBytes(path, data, size);
     pf::LogCapture quiet;
