@@ -25,22 +25,28 @@ std::string LineColumn(std::string_view text, size_t byte) {
     return std::to_string(line) + ":" + std::to_string(column);
 }
 
+// The offset of the quote that closes the string opened at `open` (escapes
+// skipped), or the text's size when it is never closed.
+size_t StringEnd(std::string_view text, size_t open) {
+    for (size_t i = open + 1; i < text.size(); ++i) {
+        if (text[i] == '\\') {
+            ++i;
+        } else if (text[i] == '"') {
+            return i;
+        }
+    }
+    return text.size();
+}
+
 // The byte offset where the nesting of arrays and objects first goes deeper
 // than kMaxJsonDepth, or npos. Brackets inside strings do not count; text
 // that is not JSON is left to the parser to report.
 size_t TooDeepAt(std::string_view text) {
     int depth = 0;
-    bool inString = false;
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
+        if (c == '"') {
+            i = StringEnd(text, i);
         } else if (c == '[' || c == '{') {
             if (++depth > kMaxJsonDepth) {
                 return i;
@@ -56,17 +62,10 @@ size_t TooDeepAt(std::string_view text) {
 // parser refuses it without saying where: its offset and its text, cut to 60
 // bytes; npos when there is none.
 std::pair<size_t, std::string> OverflowingNumber(std::string_view text) {
-    bool inString = false;
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
+        if (c == '"') {
+            i = StringEnd(text, i);
         } else if (c == '-' || (c >= '0' && c <= '9')) {
             const size_t end = std::min(text.find_first_not_of("+-.eE0123456789", i), text.size());
             const std::string number(text.substr(i, end - i));
