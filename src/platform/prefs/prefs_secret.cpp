@@ -2,6 +2,7 @@
 
 #include "platform/core/log.h"
 #include "platform/prefs/internal/prefs_files.h"
+#include "platform/prefs/secret_path.h"
 
 #include <fcntl.h>
 #include <sodium.h>
@@ -28,15 +29,6 @@ SecretLoad Unusable(std::string problem) {
     return SecretLoad{std::nullopt, std::move(problem), false};
 }
 
-// True when `path` lies inside `dir` (compared as absolute, normalised paths).
-bool IsInside(const fs::path& path, const fs::path& dir) {
-    std::error_code ec;
-    fs::path inner = fs::absolute(path, ec).lexically_normal();
-    fs::path outer = fs::absolute(dir, ec).lexically_normal();
-    auto [end, at] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
-    return end == outer.end() || (std::next(end) == outer.end() && end->empty());
-}
-
 SecretLoad LoadExisting(int fd, const fs::path& path, const fs::path& dataDir);
 
 // Writes a fresh secret to a temporary file created owner-only with O_EXCL,
@@ -46,7 +38,7 @@ SecretLoad CreateSecret(const fs::path& path, const fs::path& dataDir) {
     const fs::path dir = path.parent_path();
     std::error_code ec;
     if (!dir.empty() && !fs::exists(dir, ec)) {
-        if (!IsInside(dir, dataDir)) {
+        if (!CheckSecretFileFolder(dataDir, path)) {
             return Unusable("cannot create secret file " + Quoted(path) + ": its directory does not exist");
         }
         if (Status made = MakePrivateDirectory(dir); !made) {
